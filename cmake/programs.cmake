@@ -1,0 +1,49 @@
+# The three deliverables and the edition-specific objects they share with
+# the unit tests.
+
+set(PATHSEEK_CORE_SOURCES
+    src/output/conversion.cpp
+    src/output/text_vformat.cpp
+    src/output/text_vmeasure.cpp
+    src/output/text_format.cpp
+    src/output/console_vprint.cpp
+    src/output/console_print.cpp
+    src/startup/split_command_line.cpp
+    src/startup/parse_options.cpp
+    src/startup/print_usage.cpp
+    src/startup/run_command_line.cpp
+    src/lookup/lookup_main.cpp
+    src/lookup/search_dir_list.cpp
+    src/lookup/list_element.cpp
+    src/lookup/find_wchar.cpp
+    src/lookup/copy_mem.cpp
+    src/lookup/ext_list.cpp
+    src/lookup/next_token.cpp
+    src/lookup/fs_redirection.cpp)
+
+# No run-time library: nothing may pull in memcpy, unwind tables,
+# exception support or a stack protector.
+set(PATHSEEK_PROGRAM_FLAGS
+    -Os -ffreestanding -fno-builtin -fno-tree-loop-distribute-patterns
+    -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
+    -fno-stack-protector -fno-threadsafe-statics -ffunction-sections -fdata-sections)
+
+set(PATHSEEK_PROGRAM_LINK_FLAGS
+    -nostdlib -nostartfiles -Wl,--entry=_process_entry -Wl,--subsystem,console
+    -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-insert-timestamp -s)
+
+function(pathseek_program name edition)
+    add_library(pathseek_core_ed${edition} OBJECT ${PATHSEEK_CORE_SOURCES})
+    target_compile_definitions(pathseek_core_ed${edition} PUBLIC PATHSEEK_EDITION=${edition})
+    target_compile_options(pathseek_core_ed${edition} PRIVATE ${PATHSEEK_PROGRAM_FLAGS})
+
+    add_executable(${name} src/startup/process_entry.cpp)
+    target_compile_options(${name} PRIVATE ${PATHSEEK_PROGRAM_FLAGS})
+    target_link_libraries(${name} PRIVATE pathseek_core_ed${edition} kernel32)
+    target_link_options(${name} PRIVATE ${PATHSEEK_PROGRAM_LINK_FLAGS})
+    install(TARGETS ${name} RUNTIME DESTINATION .)
+endfunction()
+
+pathseek_program(pathseek-ed1 1)
+pathseek_program(pathseek-ed2 2)
+pathseek_program(pathseek 3)

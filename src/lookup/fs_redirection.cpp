@@ -1,0 +1,20 @@
+#include "../startup/startup.h"
+#include "ext_list.h"
+
+typedef int(WINAPI_CC *redirection_switch)(void **old_state);
+
+PROC_ADDRESS find_redirection_switch(void)
+{
+    // Looked up by name: systems without WOW64 do not export it.
+    return GetProcAddress(GetModuleHandleW(L"KERNEL32"), "Wow64DisableWow64FsRedirection");
+}
+
+void disable_fs_redirection(PROC_ADDRESS redirection_fn)
+{
+    if (!redirection_fn || lstrcmpiW(search_var, L"PATH") != 0)
+        return;
+    // Redirection stays off until the process ends; nothing reads the old
+    // state, and a refusal changes nothing for the search.
+    void *old_redirection_state;
+    ((redirection_switch)redirection_fn)(&old_redirection_state);
+}

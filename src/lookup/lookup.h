@@ -1,0 +1,34 @@
+// Lookup: which names to try, their search along the directory list, and
+// the choice of the candidate found earliest.
+#pragma once
+
+// The size of the result buffer and of the candidate buffer, in UTF-16
+// units including the terminator (the platform's MAX_PATH).
+constexpr unsigned RESULT_CAPACITY = 260;
+
+// The program's main routine; returns the process exit status: 0 when a
+// file was found and printed, 1 otherwise.
+int lookup_main(int argc, wchar_t **argv);
+
+// Looks for name unchanged, then in each element of the list held in the
+// variable list_var. Leaves the answer in result (empty when not found)
+// and sets *dir_index: -1 for a hit found unchanged or a list that was not
+// read, 0 for a list without elements, else the element (counted from 1)
+// that held the name or ended the scan.
+void search_dir_list(const wchar_t *name, const wchar_t *list_var, wchar_t *result,
+                     unsigned capacity, int *dir_index);
+
+// One element of a directory list.
+struct list_element {
+    const wchar_t *start;
+    unsigned length;
+};
+
+// Reads the element that begins at pos (not at the end of the value and
+// not at a ";"), and returns where the next one begins, or the end of the
+// value. An element that opens with a double quote runs to the next one.
+const wchar_t *next_list_element(const wchar_t *pos, list_element *element);
+
+// The first unit of text equal to unit, or null; for unit 0 the terminator.
+const wchar_t *find_wchar(const wchar_t *text, wchar_t unit);
+void *copy_mem(void *dst, const void *src, unsigned bytes);

@@ -1,0 +1,120 @@
+#include "../edition.h"
+#include "../kernel32.h"
+#include "../output/output.h"
+#include "../startup/startup.h"
+#include "ext_list.h"
+#include "lookup.h"
+
+static const wchar_t *const FIXED_EXTENSIONS[] = {L".com", L".exe", L".bat", L".cmd"};
+constexpr int FIXED_EXTENSION_COUNT = 4;
+
+// The candidate found earliest so far: a hit found unchanged (-1) beats
+// every list hit, an earlier element beats a later one, and ties keep the
+// earlier position.
+struct best_match {
+    int position;
+    int dir_index;
+};
+
+static void weigh_candidate(best_match *best, int position, const wchar_t *result,
+                            int dir_index)
+{
+    if (result[0] != 0 && (best->position == -1 || dir_index < best->dir_index)) {
+        best->position = position;
+        best->dir_index = dir_index;
+    }
+}
+
+// Searches target_name followed by extension. A candidate that does not
+// fit its buffer whole is not searched: the cut text could name a file
+// that no candidate names.
+static void search_candidate(const wchar_t *extension, wchar_t *candidate, wchar_t *result,
+                             int *dir_index)
+{
+    int whole = lstrlenW(target_name) + lstrlenW(extension);
+    if (text_format(candidate, RESULT_CAPACITY, L"%s%s", target_name, extension) != whole) {
+        result[0] = 0;
+        return;
+    }
+    search_dir_list(candidate, search_var, result, RESULT_CAPACITY, dir_index);
+}
+
+static void search_fixed_extensions(wchar_t *candidate, wchar_t *result, int *dir_index)
+{
+    best_match best = {-1, 0};
+    for (int k = 0; k < FIXED_EXTENSION_COUNT; k++) {
+        search_candidate(FIXED_EXTENSIONS[k], candidate, result, dir_index);
+        weigh_candidate(&best, k, result, *dir_index);
+    }
+    // The result buffer holds the last candidate's outcome, so the winner
+    // is searched again, whichever it was.
+    if (best.position != -1)
+        search_candidate(FIXED_EXTENSIONS[best.position], candidate, result, dir_index);
+}
+
+// Returns false when the list buffer cannot be had.
+static bool search_ext_list(wchar_t *candidate, wchar_t *result, int *dir_index)
+{
+    ext_list list;
+    if (!alloc_ext_list(&list))
+        return false;
+    load_ext_list(&list);
+
+    best_match best = {-1, 0};
+    int k = 0;
+    for (wchar_t *token = next_token(list.buffer, L";", &list.cursor); token;
+         token = next_token(nullptr, L";", &list.cursor), k++) {
+        search_candidate(token, candidate, result, dir_index);
+        weigh_candidate(&best, k, result, *dir_index);
+    }
+    if (best.position == -1)
+        return true;
+
+    // Splitting overwrote every ";", so the list is filled again and
+    // walked up to the winning position.
+    load_ext_list(&list);
+    wchar_t *token = next_token(list.buffer, L";", &list.cursor);
+    for (int j = 0; j < best.position && token; j++)
+        token = next_token(nullptr, L";", &list.cursor);
+    if (token)
+        search_candidate(token, candidate, result, dir_index);
+    else
+        result[0] = 0;
+    return true;
+}
+
+int lookup_main(int argc, wchar_t **argv)
+{
+    PROC_ADDRESS redirection_fn = nullptr;
+    if constexpr (edition >= 2)
+        redirection_fn = find_redirection_switch();
+
+    if (!parse_options(argc, argv)) {
+        print_usage(argc > 0 ? argv[0] : PROGRAM_NAME);
+        return 1;
+    }
+    if constexpr (edition >= 2)
+        disable_fs_redirection(redirection_fn);
+
+    wchar_t result[RESULT_CAPACITY];
+    wchar_t candidate[RESULT_CAPACITY];
+    int dir_index;
+
+    // A "." anywhere, even in a directory part, means the name is searched
+    // as given and never gets an extension.
+    if (find_wchar(target_name, L'.')) {
+        search_dir_list(target_name, search_var, result, RESULT_CAPACITY, &dir_index);
+    } else if constexpr (edition == 1) {
+        search_fixed_extensions(candidate, result, &dir_index);
+    } else if (!search_ext_list(candidate, result, &dir_index)) {
+        console_print(L"Out of memory\n");
+        return 1;
+    }
+
+    if (result[0] != 0) {
+        console_print(L"%s\n", result);
+        return 0;
+    }
+    console_print(L"Not found\n");
+    return 1;
+}
