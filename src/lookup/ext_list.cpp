@@ -1,3 +1,4 @@
+#include "../kernel32.h"
 #include "../output/output.h"
 #include "ext_list.h"
 #include "lookup.h"

@@ -1,9 +1,7 @@
 // The extensions tried for a name without ".", taken from PATHEXT or, when
-// it is not defined, from a fixed default; and the WOW64 redirection
-// switch. Used by the editions that read PATHEXT.
+// it is not defined, from a fixed default. Used by the editions that read
+// PATHEXT.
 #pragma once
-
-#include "../kernel32.h"
 
 extern const wchar_t DEFAULT_EXT_LIST[];
 constexpr unsigned DEFAULT_EXT_LIST_UNITS = 20;  // ".com;.exe;.bat;.cmd" and its terminator
@@ -28,10 +26,3 @@ void load_ext_list(ext_list *list);
 // with 0. No delimiter is ever skipped: adjacent ones give empty tokens.
 // Null once the last token has been handed out.
 wchar_t *next_token(wchar_t *text, const wchar_t *delimiters, wchar_t **cursor);
-
-// The address of the redirection switch, or null where the system lacks it.
-PROC_ADDRESS find_redirection_switch(void);
-
-// Switches WOW64 file-system redirection off for good when the list comes
-// from PATH, so that a 32-bit process searches the real system directory.
-void disable_fs_redirection(PROC_ADDRESS redirection_fn);

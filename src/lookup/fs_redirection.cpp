@@ -1,5 +1,5 @@
 #include "../startup/startup.h"
-#include "ext_list.h"
+#include "fs_redirection.h"
 
 typedef int(WINAPI_CC *redirection_switch)(void **old_state);
 

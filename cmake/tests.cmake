@@ -1,0 +1,49 @@
+# Unit tests (one program per edition, linked with that edition's objects)
+# and end-to-end tests that start the built programs. All of them are
+# Windows programs, run through Wine by CTest.
+
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# GoogleTest's own sources are not held to this project's warning rules.
+target_compile_options(gtest PRIVATE -Wno-error)
+target_compile_options(gtest_main PRIVATE -Wno-error)
+
+add_library(test_support STATIC
+    tests/support/iat_patch.cpp
+    tests/support/faults.cpp
+    tests/support/capture.cpp
+    tests/support/temp_tree.cpp
+    tests/support/run_program.cpp)
+target_link_libraries(test_support PUBLIC gtest)
+
+set(PATHSEEK_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(PATHSEEK_TEST_ENV "WINEPREFIX=${PATHSEEK_WINEPREFIX};WINEDEBUG=-all")
+
+set(PATHSEEK_UNIT_TESTS
+    tests/unit/text_format_test.cpp
+    tests/unit/console_print_test.cpp
+    tests/unit/command_line_test.cpp
+    tests/unit/search_dir_list_test.cpp
+    tests/unit/lookup_test.cpp)
+
+foreach(edition 1 2 3)
+    add_executable(unit_tests_ed${edition} ${PATHSEEK_UNIT_TESTS})
+    target_compile_definitions(unit_tests_ed${edition} PRIVATE PATHSEEK_EDITION=${edition})
+    target_link_libraries(unit_tests_ed${edition} PRIVATE
+        pathseek_core_ed${edition} test_support gtest_main kernel32)
+    target_link_options(unit_tests_ed${edition} PRIVATE -static)
+    add_test(NAME unit_ed${edition} COMMAND unit_tests_ed${edition})
+    set_tests_properties(unit_ed${edition} PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")
+endforeach()
+
+add_executable(e2e_tests
+    tests/e2e/program_test.cpp
+    tests/e2e/editions_test.cpp
+    tests/e2e/image_test.cpp)
+target_link_libraries(e2e_tests PRIVATE test_support gtest_main)
+target_link_options(e2e_tests PRIVATE -static)
+add_dependencies(e2e_tests pathseek-ed1 pathseek-ed2 pathseek)
+add_test(NAME e2e COMMAND e2e_tests)
+set_tests_properties(e2e PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")

@@ -1,0 +1,106 @@
+// Where the three editions' answers differ: the extensions they try, the
+// case they print, and whether they see past WOW64 redirection.
+#include <windows.h>
+
+#include "../support/temp_tree.h"
+#include "programs.h"
+
+namespace {
+
+std::wstring own_variable(const wchar_t *name)
+{
+    wchar_t value[32767];
+    DWORD n = GetEnvironmentVariableW(name, value, 32767);
+    return std::wstring(value, n);
+}
+
+struct edition_row {
+    const char *name;
+    std::vector<std::wstring> files;   // relative to the tree
+    std::wstring arguments;
+    const wchar_t *pathext;            // null: undefined
+    const char *out[3];                // per edition, relative to the tree's d1 ("" = not found)
+};
+
+TEST(Editions, AnswerTheSameTreeEachInTheirOwnWay)
+{
+    const edition_row rows[] = {
+        {"fixed list or PATHEXT order", {L"d1\\tool.exe", L"d1\\Tool.Cmd"}, L"tool", L".CMD;.EXE",
+         {"tool.exe", "tool.CMD", "Tool.Cmd"}},
+        {"printed case", {L"d1\\tool.exe"}, L"TOOL", nullptr, {"TOOL.exe", "TOOL.exe", "tool.exe"}},
+        {"an empty PATHEXT entry", {L"d1\\Bare"}, L"bare", L".X;", {"", "bare", "Bare"}},
+        {"PATHEXT defined but empty", {L"d1\\bare", L"d1\\bare.com"}, L"bare", L"",
+         {"bare.com", "bare", "bare"}},
+        {"an extension only PATHEXT holds", {L"d1\\tool.ps1"}, L"tool", L".PS1",
+         {"", "tool.PS1", "tool.ps1"}},
+        {"a wildcard pattern", {L"d1\\wildcat.exe"}, L"wild*", nullptr,
+         {"wild*.exe", "wild*.exe", "wildcat.exe"}},
+    };
+    for (const edition_row &row : rows) {
+        temp_tree tree;
+        tree.dir(L"d1");
+        for (const std::wstring &f : row.files)
+            tree.file(f);
+        std::vector<std::wstring> env = {L"PATH=" + tree.path(L"d1")};
+        if (row.pathext)
+            env.push_back(std::wstring(L"PATHEXT=") + row.pathext);
+        for (const edition_program &program : all_programs()) {
+            program_run r = run_edition(program, row.arguments, env);
+            std::string want = row.out[program.edition - 1];
+            std::string out = want.empty() ? "Not found\n" : narrow(tree.path(L"d1")) + "\\" + want + "\n";
+            EXPECT_RUN(r, out, want.empty() ? 1 : 0) << row.name << ", edition " << program.edition;
+        }
+    }
+}
+
+TEST(Editions, EditionThreePrintsStoredNamesAndKeepsTheTypedDirectory)
+{
+    temp_tree tree;
+    tree.file(L"Sub\\MixedCase.Exe");
+    const edition_program &ed3 = all_programs()[2];
+    std::vector<std::wstring> env = {L"PATH=" + tree.path(L"Sub")};
+    EXPECT_RUN(run_edition(ed3, L"mixedcase.exe", env, tree.path(L"Sub")), "MixedCase.Exe\n", 0);
+    EXPECT_RUN(run_edition(ed3, L"sub\\MIXEDCASE", {}, tree.root()), "sub\\MixedCase.Exe\n", 0);
+    EXPECT_RUN(run_edition(ed3, L"SUB/mixed*", {}, tree.root()), "SUB/MixedCase.Exe\n", 0);
+    EXPECT_RUN(run_edition(ed3, L"MIXEDCASE", env), narrow(tree.path(L"Sub\\MixedCase.Exe\n")), 0);
+    EXPECT_RUN(run_edition(ed3, L"mi?ed*", env), narrow(tree.path(L"Sub\\MixedCase.Exe\n")), 0);
+}
+
+// A file only in the 64-bit system directory is seen by a 32-bit process
+// only with redirection switched off.
+TEST(Editions, SeePastRedirectionOnlyForPath)
+{
+    std::wstring name = L"pathseek_probe" + std::to_wstring(GetCurrentProcessId());
+    std::wstring native = L"C:\\windows\\sysnative\\" + name + L".exe";
+    HANDLE h = CreateFileW(native.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << "no 64-bit system directory to write to";
+    CloseHandle(h);
+    std::string found = "C:\\windows\\system32\\" + narrow(name) + ".exe\n";
+    std::vector<std::wstring> env = {L"PATH=C:\\windows\\system32", L"LIB=C:\\windows\\system32"};
+    for (const edition_program &program : all_programs()) {
+        bool sees = program.edition >= 2;
+        std::string want = sees ? found : "Not found\n";
+        EXPECT_RUN(run_edition(program, name, env), want, sees ? 0 : 1) << program.edition;
+        EXPECT_RUN(run_edition(program, L"-p pAtH " + name, env), want, sees ? 0 : 1)
+            << program.edition;
+        EXPECT_RUN(run_edition(program, L"-p LIB " + name, env), "Not found\n", 1)
+            << program.edition;
+    }
+    DeleteFileW(native.c_str());
+}
+
+TEST(Editions, FindNotepadInWinesDefaultEnvironment)
+{
+    std::vector<std::wstring> env = {L"PATH=" + own_variable(L"PATH"),
+                                     L"PATHEXT=" + own_variable(L"PATHEXT")};
+    const std::string system32 = "C:\\windows\\system32\\";
+    const char *upper[] = {"NOTEPAD.exe", "NOTEPAD.exe", "notepad.exe"};
+    for (const edition_program &program : all_programs()) {
+        EXPECT_RUN(run_edition(program, L"notepad", env), system32 + "notepad.exe\n", 0);
+        EXPECT_RUN(run_edition(program, L"NOTEPAD", env),
+                   system32 + upper[program.edition - 1] + "\n", 0);
+        EXPECT_RUN(run_edition(program, L"no_such_name", env), "Not found\n", 1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Every edition's program from end to end: real directories, exact raw
+// command lines, exact environment blocks, exact bytes and status.
+#include <windows.h>
+
+#include "../support/temp_tree.h"
+#include "programs.h"
+
+namespace {
+
+class Program : public testing::TestWithParam<edition_program> {
+protected:
+    program_run run(const std::wstring &arguments, const std::vector<std::wstring> &env)
+    {
+        return run_edition(GetParam(), arguments, env, tree_.root());
+    }
+    std::string out_of(const std::wstring &relative) { return narrow(tree_.path(relative)) + "\n"; }
+    int edition() const { return GetParam().edition; }
+    temp_tree tree_;
+};
+
+TEST_P(Program, PrintsUsageForEveryUnusableCommandLine)
+{
+    const wchar_t *lines[] = {L"", L"-q x", L"- x", L"--p x", L"-pp x", L"/?", L"/usr/x",
+                              L"x -p", L"-p LIB", L"-p", L"x -q y"};
+    for (const wchar_t *line : lines) {
+        program_run r = run(line, {L"PATH=C:\\windows"});
+        EXPECT_RUN(r, usage_text(edition(), "prog"), 1);
+    }
+    program_run quoted = run_program(program_path(GetParam().file), L"\"C:\\Tools\\prog.exe\" -q",
+                                     {}, tree_.root());
+    EXPECT_RUN(quoted, usage_text(edition(), "C:\\Tools\\prog.exe"), 1);
+}
+
+TEST_P(Program, ANameFoundUnchangedBeatsAListHit)
+{
+    tree_.file(L"Name.Bat");
+    tree_.file(L"d1\\name.exe");
+    program_run r = run(L"name", {L"PATH=" + tree_.path(L"d1")});
+    EXPECT_RUN(r, edition() == 3 ? "Name.Bat\n" : "name.bat\n", 0);
+}
+
+TEST_P(Program, AnEarlierElementBeatsALaterOne)
+{
+    tree_.dir(L"d1");
+    tree_.file(L"d2\\tool.exe");
+    tree_.file(L"d3\\tool.com");
+    std::wstring path = tree_.path(L"d1") + L";" + tree_.path(L"d2") + L";" + tree_.path(L"d3");
+    EXPECT_RUN(run(L"tool", {L"PATH=" + path}), out_of(L"d2\\tool.exe"), 0);
+}
+
+TEST_P(Program, TheEarlierExtensionWinsATie)
+{
+    tree_.file(L"d2\\tool.exe");
+    tree_.file(L"d2\\tool.com");
+    std::wstring path = tree_.path(L"d1") + L";" + tree_.path(L"d2");
+    EXPECT_RUN(run(L"tool", {L"PATH=" + path}), out_of(L"d2\\tool.com"), 0);
+}
+
+TEST_P(Program, ANameWithADotGetsNoExtension)
+{
+    tree_.file(L"d1\\tool.x.exe");
+    tree_.file(L"sub.d\\tool.exe");
+    tree_.file(L"tool.exe");
+    tree_.file(L"d1\\tool.y");
+    std::vector<std::wstring> env = {L"PATH=" + tree_.path(L"d1")};
+    for (const wchar_t *name : {L"tool.x", L"sub.d\\tool", L".\\tool", L"tool."})
+        EXPECT_RUN(run(name, env), "Not found\n", 1) << narrow(name);
+    EXPECT_RUN(run(L"tool.y", env), out_of(L"d1\\tool.y"), 0);
+}
+
+TEST_P(Program, SearchesTheVariableThatDashPNames)
+{
+    tree_.file(L"lib\\tool.exe");
+    std::vector<std::wstring> env = {L"PATH=" + tree_.path(L"d1"), L"LIB=" + tree_.path(L"lib")};
+    EXPECT_RUN(run(L"-p LIB tool", env), out_of(L"lib\\tool.exe"), 0);
+    EXPECT_RUN(run(L"/P LIB tool", env), out_of(L"lib\\tool.exe"), 0);
+    EXPECT_RUN(run(L"tool", env), "Not found\n", 1);
+    EXPECT_RUN(run(L"-p NOPE tool", env), "Not found\n", 1);
+}
+
+TEST_P(Program, ReadsQuotedAndEmptyElements)
+{
+    tree_.file(L"d 1\\tool.exe");
+    std::wstring path = L";;\"\";;\"" + tree_.path(L"d 1") + L"\";;";
+    EXPECT_RUN(run(L"tool", {L"PATH=" + path}), out_of(L"d 1\\tool.exe"), 0);
+    EXPECT_RUN(run(L"\"d 1\\tool.exe\"", {L"PATH=" + path}), "d 1\\tool.exe\n", 0);
+}
+
+TEST_P(Program, OnlyTheDirectTryCountsWithoutTheVariable)
+{
+    tree_.file(L"here.exe");
+    EXPECT_RUN(run(L"here", {L"OTHER=1"}), "here.exe\n", 0);
+    EXPECT_RUN(run(L"elsewhere", {L"OTHER=1"}), "Not found\n", 1);
+    EXPECT_RUN(run(L"elsewhere", {}), "Not found\n", 1);
+}
+
+TEST_P(Program, ADirectoryCountsAsFound)
+{
+    tree_.dir(L"d1\\tool.exe");
+    EXPECT_RUN(run(L"tool", {L"PATH=" + tree_.path(L"d1")}), out_of(L"d1\\tool.exe"), 0);
+}
+
+TEST_P(Program, PrintsAPercentSignAsItIs)
+{
+    tree_.file(L"50%s\\a%d%n.exe");
+    EXPECT_RUN(run(L"a%d%n", {L"PATH=" + tree_.path(L"50%s")}), out_of(L"50%s\\a%d%n.exe"), 0);
+}
+
+TEST_P(Program, AHitThatCannotBeReportedWholeIsNotFound)
+{
+    // The full path would need 260 units: the search ends there, and the
+    // later element that holds the name too is never tried.
+    std::wstring root = tree_.root();
+    std::wstring name = L"tool.exe";
+    size_t dir_units = 259 - 1 - name.size() - root.size() - 1 + 1;
+    std::wstring deep = std::wstring(dir_units, L'd');
+    tree_.file(deep + L"\\" + name);
+    tree_.file(L"short\\" + name);
+    std::wstring full = tree_.path(deep + L"\\" + name);
+    ASSERT_EQ(260u, full.size());
+    std::vector<std::wstring> env = {L"PATH=" + deep + L";" + tree_.path(L"short")};
+    EXPECT_RUN(run(name, env), "Not found\n", 1);
+
+    // One unit shorter fits exactly.
+    std::wstring fits = std::wstring(dir_units - 1, L'e');
+    tree_.file(fits + L"\\" + name);
+    EXPECT_RUN(run(name, {L"PATH=" + fits}), out_of(fits + L"\\" + name), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, Program, testing::ValuesIn(all_programs()),
+                         [](const testing::TestParamInfo<edition_program> &info) {
+                             return "ed" + std::to_string(info.param.edition);
+                         });
+
+}  // namespace

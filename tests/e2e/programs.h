@@ -1,0 +1,66 @@
+// The three built programs and what every run of them must show.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/run_program.h"
+
+struct edition_program {
+    int edition;
+    const wchar_t *file;
+};
+
+inline void PrintTo(const edition_program &program, std::ostream *os)
+{
+    *os << "edition " << program.edition;
+}
+
+inline const std::vector<edition_program> &all_programs()
+{
+    static const std::vector<edition_program> programs = {
+        {1, L"pathseek-ed1.exe"}, {2, L"pathseek-ed2.exe"}, {3, L"pathseek.exe"}};
+    return programs;
+}
+
+inline std::string narrow(const std::wstring &text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+inline std::string usage_text(int edition, const std::string &name)
+{
+    if (edition == 1)
+        return "Usage:\n " + name +
+               " [-p var] file\n If not specified, var defaults to PATH\n If file extension not "
+               "specified and var not specified, searches for files\n  ending in .COM, .EXE, "
+               ".BAT and .CMD\n";
+    return "Usage:\n " + name +
+           " [-p var] file\n If not specified, var defaults to PATH\n If PATHEXT not defined, "
+           "defaults to .COM, .EXE, .BAT and .CMD\n If file extension not specified and var not "
+           "specified, searches for files\n  ending in extensions in PATHEXT\n";
+}
+
+// Runs one edition's program; nothing may ever reach standard error.
+inline program_run run_edition(const edition_program &program, const std::wstring &arguments,
+                               const std::vector<std::wstring> &environment,
+                               const std::wstring &cwd = std::wstring())
+{
+    program_run run = run_program(program_path(program.file), L"prog " + arguments, environment, cwd);
+    EXPECT_EQ("", run.err) << narrow(program.file);
+    return run;
+}
+
+// Compares a run's exact output bytes and exit status.
+inline testing::AssertionResult run_is(const program_run &run, const std::string &bytes,
+                                       unsigned long status)
+{
+    if (run.out == bytes && run.status == status)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "wrote \"" << run.out << "\" with status " << run.status
+                                       << ", expected \"" << bytes << "\" with status " << status;
+}
+
+#define EXPECT_RUN(run, bytes, code) EXPECT_TRUE(run_is((run), (bytes), (code)))

@@ -1,0 +1,22 @@
+// Starts a built program the way a script would, with an exact raw command
+// line and an exact environment block, and collects what it wrote.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct program_run {
+    std::string out;   // the exact bytes written to standard output
+    std::string err;
+    unsigned long status = 0;
+};
+
+// The full path of a program built next to this test program.
+std::wstring program_path(const std::wstring &file_name);
+
+// Runs exe with the raw command line (argument 0 included) and exactly the
+// variables given as "NAME=value", in the directory cwd (the test's own
+// when empty).
+program_run run_program(const std::wstring &exe, const std::wstring &command_line,
+                        const std::vector<std::wstring> &environment,
+                        const std::wstring &cwd = std::wstring());
