@@ -3,6 +3,7 @@
 #include "../output/output.h"
 #include "../startup/startup.h"
 #include "ext_list.h"
+#include "fs_redirection.h"
 #include "lookup.h"
 
 static const wchar_t *const FIXED_EXTENSIONS[] = {L".com", L".exe", L".bat", L".cmd"};
