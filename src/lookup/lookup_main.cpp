@@ -112,10 +112,10 @@ int lookup_main(int argc, wchar_t **argv)
         return 1;
     }
 
-    if (result[0] != 0) {
-        console_print(L"%s\n", result);
-        return 0;
-    }
+    // A hit that could not be printed must not end as a success: a script
+    // would take the empty output for the answer.
+    if (result[0] != 0)
+        return console_print(L"%s\n", result) > 0 ? 0 : 1;
     console_print(L"Not found\n");
     return 1;
 }

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <set>
+#include <map>
 
 #include "iat_patch.h"
 
@@ -12,7 +12,7 @@ struct hooks {
     bool armed = false;
     fault_plan plan;
     fault_counts counts;
-    std::set<void *> live;
+    std::map<void *, unsigned long> live;
     decltype(&HeapAlloc) real_alloc = nullptr;
     decltype(&HeapFree) real_free = nullptr;
     decltype(&GetEnvironmentVariableW) real_getenv = nullptr;
@@ -26,22 +26,24 @@ hooks &state()
     return h;
 }
 
+bool fails(int call, int fail_at, bool persistent)
+{
+    return fail_at != 0 && (call == fail_at || (persistent && call > fail_at));
+}
+
 LPVOID WINAPI hooked_alloc(HANDLE heap, DWORD flags, SIZE_T bytes)
 {
     hooks &h = state();
     if (!h.armed)
         return h.real_alloc(heap, flags, bytes);
     int call = ++h.counts.heap_allocs;
-    bool fail = h.plan.heap_fail_at != 0 &&
-                (call == h.plan.heap_fail_at ||
-                 (h.plan.heap_fail_persistent && call > h.plan.heap_fail_at));
-    if (fail) {
+    if (fails(call, h.plan.heap_fail_at, h.plan.heap_fail_persistent)) {
         h.counts.heap_refused++;
         return nullptr;
     }
     void *block = h.real_alloc(heap, flags, bytes);
     h.counts.heap_sizes.push_back((unsigned long)bytes);
-    h.live.insert(block);
+    h.live[block] = (unsigned long)bytes;
     return block;
 }
 
@@ -67,6 +69,11 @@ DWORD WINAPI hooked_getenv(LPCWSTR name, LPWSTR buffer, DWORD size)
         } else {
             h.counts.env_queries++;
         }
+        if (fails(++h.counts.env_calls, h.plan.env_fail_at, h.plan.env_fail_persistent)) {
+            h.counts.env_failed++;
+            SetLastError(ERROR_ENVVAR_NOT_FOUND);
+            return 0;
+        }
     }
     return h.real_getenv(name, buffer, size);
 }
@@ -79,6 +86,11 @@ HANDLE WINAPI hooked_find(LPCWSTR name, LPWIN32_FIND_DATAW record)
         h.counts.found_names.push_back(name);
         if (h.plan.before_find)
             h.plan.before_find(name, call);
+        if (fails(call, h.plan.find_fail_at, h.plan.find_fail_persistent)) {
+            h.counts.find_failed++;
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return INVALID_HANDLE_VALUE;
+        }
     }
     return h.real_find(name, record);
 }
@@ -124,7 +136,21 @@ const fault_counts &fault_scope::counts() const
     return state().counts;
 }
 
+bool fault_scope::injected() const
+{
+    const fault_counts &c = state().counts;
+    return c.heap_refused + c.env_failed + c.find_failed > 0;
+}
+
 int fault_scope::outstanding_blocks() const
 {
     return (int)state().live.size();
+}
+
+std::vector<unsigned long> fault_scope::outstanding_sizes() const
+{
+    std::vector<unsigned long> sizes;
+    for (const auto &block : state().live)
+        sizes.push_back(block.second);
+    return sizes;
 }

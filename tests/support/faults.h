@@ -13,6 +13,13 @@ struct fault_plan {
     int heap_fail_at = 0;
     bool heap_fail_persistent = false;
 
+    // The same for GetEnvironmentVariableW (a failed call reports the
+    // variable as not defined) and FindFirstFileW (nothing matches).
+    int env_fail_at = 0;
+    bool env_fail_persistent = false;
+    int find_fail_at = 0;
+    bool find_fail_persistent = false;
+
     // Runs before each GetEnvironmentVariableW that reads into a buffer,
     // with the variable's name and the number of that call (from 1).
     std::function<void(const wchar_t *name, int read)> before_env_read;
@@ -24,8 +31,11 @@ struct fault_plan {
 struct fault_counts {
     int heap_allocs = 0;     // calls, refused ones included
     int heap_refused = 0;
+    int env_failed = 0;
+    int find_failed = 0;
     int heap_frees = 0;
     std::vector<unsigned long> heap_sizes;  // sizes of the granted blocks
+    int env_calls = 0;
     int env_queries = 0;     // GetEnvironmentVariableW with no buffer
     int env_reads = 0;
     std::vector<std::wstring> env_names;  // the variable of every call
@@ -41,6 +51,9 @@ public:
     fault_scope(const fault_scope &) = delete;
     fault_scope &operator=(const fault_scope &) = delete;
     const fault_counts &counts() const;
+    // Whether any call failed by the plan.
+    bool injected() const;
     // Blocks granted inside the scope and not freed inside it.
     int outstanding_blocks() const;
+    std::vector<unsigned long> outstanding_sizes() const;
 };
