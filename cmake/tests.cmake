@@ -43,9 +43,16 @@ endforeach()
 add_executable(e2e_tests
     tests/e2e/program_test.cpp
     tests/e2e/editions_test.cpp
-    tests/e2e/image_test.cpp)
+    tests/e2e/image_test.cpp
+    tests/e2e/hostile_input_test.cpp)
 target_link_libraries(e2e_tests PRIVATE test_support gtest_main)
 target_link_options(e2e_tests PRIVATE -static)
 add_dependencies(e2e_tests pathseek-ed1 pathseek-ed2 pathseek)
 add_test(NAME e2e COMMAND e2e_tests)
 set_tests_properties(e2e PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")
+
+# The same programs under a double-byte ANSI code page: Wine derives the
+# code page from the locale of the process tree.
+add_test(NAME e2e_code_page_932 COMMAND e2e_tests --gtest_filter=CodePage.*)
+set_tests_properties(e2e_code_page_932 PROPERTIES
+    ENVIRONMENT "${PATHSEEK_TEST_ENV};LC_ALL=ja_JP.UTF-8;PATHSEEK_EXPECT_ACP=932")

@@ -1,0 +1,179 @@
+// Whatever a script hands the programs, each answers with the right bytes
+// and status: never a crash, a hang, or a cut path printed as found.
+#include <windows.h>
+
+#include "../support/temp_tree.h"
+#include "programs.h"
+
+namespace {
+
+std::string bytes_in_code_page(const std::wstring &text, unsigned code_page)
+{
+    int n = WideCharToMultiByte(code_page, 0, text.data(), (int)text.size(), nullptr, 0, nullptr,
+                                nullptr);
+    std::string out(n, '\0');
+    WideCharToMultiByte(code_page, 0, text.data(), (int)text.size(), &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+std::string program_name(const edition_program &program)
+{
+    std::string file = narrow(program.file);
+    return file.substr(0, file.size() - 4);
+}
+
+class Hostile : public testing::TestWithParam<edition_program> {
+protected:
+    program_run run(const std::wstring &arguments, const std::vector<std::wstring> &env)
+    {
+        return run_edition(GetParam(), arguments, env, tree_.root());
+    }
+    program_run raw(const std::wstring &line, const std::vector<std::wstring> &env = {})
+    {
+        program_run r = run_program(program_path(GetParam().file), line, env, tree_.root());
+        EXPECT_EQ("", r.err);
+        return r;
+    }
+    int edition() const { return GetParam().edition; }
+    std::string hit(const std::wstring &relative) { return narrow(tree_.path(relative)) + "\n"; }
+    temp_tree tree_;
+};
+
+TEST_P(Hostile, CommandLinesOfEveryShape)
+{
+    tree_.file(L"d1\\tool.exe");
+    std::vector<std::wstring> env = {L"PATH=" + tree_.path(L"d1")};
+
+    // The longest command line the system passes: 32,766 units.
+    std::wstring longest = L"prog " + std::wstring(32766 - 5, L'n');
+    EXPECT_RUN(raw(longest, env), "Not found\n", 1);
+
+    std::wstring many = L"prog";
+    for (int k = 0; k < 3000; k++)
+        many += L" \"a b\" c";
+    EXPECT_RUN(raw(many + L" tool", env), hit(L"d1\\tool.exe"), 0);
+
+    EXPECT_RUN(raw(L"     ", env), usage_text(edition(), program_name(GetParam())), 1);
+    EXPECT_RUN(raw(L"  \"", env), usage_text(edition(), program_name(GetParam())), 1);
+    EXPECT_RUN(raw(L"\"\"\"", env), usage_text(edition(), ""), 1);
+    EXPECT_RUN(raw(L"\"\"\"\"\"\"", env), "Not found\n", 1);
+    EXPECT_RUN(raw(L"prog \"tool", env), hit(L"d1\\tool.exe"), 0);
+
+    // A lone surrogate cannot be converted; the system's replacement shows.
+    EXPECT_RUN(raw(L"pr\xd800og -q", env), usage_text(edition(), "pr?og"), 1);
+    EXPECT_RUN(raw(L"prog to\xdc00ol", env), "Not found\n", 1);
+}
+
+TEST_P(Hostile, NamesOfEveryShape)
+{
+    tree_.file(L"d1\\tool.exe");
+    tree_.file(L"d1\\%s%n.exe");
+    tree_.file(L"Here.Exe");
+    std::vector<std::wstring> env = {L"PATH=" + tree_.path(L"d1")};
+    bool stored = edition() == 3;
+
+    EXPECT_RUN(run(std::wstring(300, L'n'), env), "Not found\n", 1);
+    EXPECT_RUN(run(std::wstring(300, L'n') + L".exe", env), "Not found\n", 1);
+    EXPECT_RUN(run(L"%s%n", env), hit(L"d1\\%s%n.exe"), 0);
+    EXPECT_RUN(run(L"t?ol", env), hit(stored ? L"d1\\tool.exe" : L"d1\\t?ol.exe"), 0);
+    EXPECT_RUN(run(L"*", env), stored ? "Here.Exe\n" : "*.exe\n", 0);
+    EXPECT_RUN(run(L"C:here", env), stored ? "C:Here.Exe\n" : "C:here.exe\n", 0);
+    EXPECT_RUN(run(L"./here.exe", env), stored ? "./Here.Exe\n" : "./here.exe\n", 0);
+    EXPECT_RUN(run(L"./here", env), "Not found\n", 1);
+
+    std::wstring verbatim = L"\\\\?\\" + tree_.path(L"d1\\tool.exe");
+    EXPECT_RUN(run(verbatim, env), narrow(verbatim) + "\n", 0);
+    std::wstring device = L"\\\\.\\" + tree_.path(L"d1\\tool.exe");
+    EXPECT_RUN(run(device, env), narrow(device) + "\n", 0);
+    EXPECT_RUN(run(L"tool", {L"PATH=\\\\?\\" + tree_.path(L"d1")}),
+               "\\\\?\\" + hit(L"d1\\tool.exe"), 0);
+
+    std::wstring forward = tree_.path(L"d1");
+    for (wchar_t &c : forward)
+        if (c == L'\\')
+            c = L'/';
+    EXPECT_RUN(run(L"tool", {L"PATH=" + forward}), hit(L"d1\\tool.exe"), 0);
+}
+
+// Wine's FindFirstFileW matches a DOS device name with any extension, as
+// the legacy rule that "NUL.com" opens the NUL device has it; the record
+// then names the device itself. The programs report what the system
+// reports: these names do resolve, to the device.
+TEST_P(Hostile, DeviceNamesResolveToTheDevice)
+{
+    std::vector<std::wstring> env = {L"PATH=" + tree_.root()};
+    struct row {
+        const wchar_t *name;
+        const char *as_searched;
+        const char *stored;
+    } rows[] = {
+        {L"NUL", "NUL.com\n", "NUL\n"},
+        {L"CON", "CON.com\n", "CON\n"},
+        {L"COM1", "COM1.com\n", "COM1\n"},
+        {L"nul.exe", "nul.exe\n", "nul\n"},
+    };
+    for (const row &r : rows)
+        EXPECT_RUN(run(r.name, env), edition() == 3 ? r.stored : r.as_searched, 0) << narrow(r.name);
+}
+
+TEST_P(Hostile, VariablesOfEveryShape)
+{
+    tree_.file(L"d1\\tool.exe");
+    std::wstring d1 = tree_.path(L"d1");
+
+    // A PATH near the variable limit, the hit in its last element.
+    std::wstring near_limit;
+    while (near_limit.size() < 32000)
+        near_limit += L"C:\\no\\such\\directory\\here;";
+    EXPECT_RUN(run(L"tool", {L"PATH=" + near_limit + d1}), hit(L"d1\\tool.exe"), 0);
+
+    std::wstring empties(10000, L';');
+    EXPECT_RUN(run(L"tool", {L"PATH=" + empties + d1 + empties}), hit(L"d1\\tool.exe"), 0);
+    std::wstring empty_quoted;
+    for (int k = 0; k < 5000; k++)
+        empty_quoted += L"\"\";";
+    EXPECT_RUN(run(L"tool", {L"PATH=" + empty_quoted + d1}), hit(L"d1\\tool.exe"), 0);
+
+    EXPECT_RUN(run(L"tool", {L"PATH=x;\"" + d1}), hit(L"d1\\tool.exe"), 0);
+    EXPECT_RUN(run(L"tool", {L"PATH=\"" + d1 + L";x"}), "Not found\n", 1);
+    EXPECT_RUN(run(L"tool", {L"PATH="}), "Not found\n", 1);
+
+    // PATHEXT: entries too long for any candidate are passed over.
+    std::wstring long_entries;
+    while (long_entries.size() < 32000)
+        long_entries += L"." + std::wstring(300, L'e') + L";";
+    std::vector<std::wstring> env = {L"PATH=" + d1, L"PATHEXT=" + long_entries + L".EXE"};
+    EXPECT_RUN(run(L"tool", env), edition() == 1 ? hit(L"d1\\tool.exe")
+                                                 : edition() == 2 ? hit(L"d1\\tool.EXE")
+                                                                  : hit(L"d1\\tool.exe"),
+               0);
+    EXPECT_RUN(run(L"tool", {L"PATH=" + d1, L"PATHEXT="}),
+               edition() == 1 ? hit(L"d1\\tool.exe") : "Not found\n", edition() == 1 ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, Hostile, testing::ValuesIn(all_programs()),
+                         [](const testing::TestParamInfo<edition_program> &info) {
+                             return "ed" + std::to_string(info.param.edition);
+                         });
+
+// The bytes are those of the system's ANSI code page. Wine takes it from
+// the locale of the process that starts the tests: CTest runs this test a
+// second time under a Japanese locale, where the code page is the
+// double-byte 932 and one unit may become two bytes.
+TEST(CodePage, OutputIsInTheAnsiCodePage)
+{
+    wchar_t expect_acp[16] = {};
+    if (GetEnvironmentVariableW(L"PATHSEEK_EXPECT_ACP", expect_acp, 16)) {
+        ASSERT_EQ(std::to_wstring(GetACP()), expect_acp) << "the locale did not select the code page";
+    }
+    temp_tree tree;
+    std::wstring name = L"caf\u00e9\u0416\u65e5";
+    tree.file(L"d1\\" + name + L".exe");
+    std::wstring full = tree.path(L"d1\\" + name + L".exe");
+    std::string expected = bytes_in_code_page(full + L"\n", GetACP());
+    std::vector<std::wstring> env = {L"PATH=" + tree.path(L"d1")};
+    for (const edition_program &program : all_programs())
+        EXPECT_RUN(run_edition(program, name, env), expected, 0) << program.edition;
+}
+
+}  // namespace
