@@ -22,11 +22,19 @@ set(PATHSEEK_CORE_SOURCES
     src/lookup/fs_redirection.cpp)
 
 # No run-time library: nothing may pull in memcpy, unwind tables,
-# exception support or a stack protector.
+# exception support or a stack protector. The stack needs only the 4-byte
+# alignment of the system's calls; the entry point aligns for itself.
 set(PATHSEEK_PROGRAM_FLAGS
-    -Os -ffreestanding -fno-builtin -fno-tree-loop-distribute-patterns
-    -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
-    -fno-stack-protector -fno-threadsafe-statics -ffunction-sections -fdata-sections)
+    -ffreestanding -fno-builtin -fno-exceptions -fno-rtti -fno-ident
+    -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
+    -fno-threadsafe-statics -ffunction-sections -fdata-sections)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    list(APPEND PATHSEEK_PROGRAM_FLAGS -Oz -mstack-alignment=4)
+else()
+    # Without this GCC may turn a copying loop into a call to memcpy.
+    list(APPEND PATHSEEK_PROGRAM_FLAGS -Os -mpreferred-stack-boundary=2
+        -fno-tree-loop-distribute-patterns)
+endif()
 
 set(PATHSEEK_PROGRAM_LINK_FLAGS
     -nostdlib -nostartfiles -Wl,--entry=_process_entry -Wl,--subsystem,console

@@ -18,7 +18,11 @@ add_library(test_support STATIC
     tests/support/run_program.cpp)
 target_link_libraries(test_support PUBLIC gtest)
 
-set(PATHSEEK_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+# One Wine prefix serves every build tree that the scripts test.
+set(PATHSEEK_WINEPREFIX "$ENV{WINEPREFIX}" CACHE PATH "Wine prefix for the tests")
+if(NOT PATHSEEK_WINEPREFIX)
+    set(PATHSEEK_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "" FORCE)
+endif()
 set(PATHSEEK_TEST_ENV "WINEPREFIX=${PATHSEEK_WINEPREFIX};WINEDEBUG=-all")
 
 set(PATHSEEK_UNIT_TESTS
@@ -34,7 +38,7 @@ foreach(edition 1 2 3)
     add_executable(unit_tests_ed${edition} ${PATHSEEK_UNIT_TESTS})
     target_compile_definitions(unit_tests_ed${edition} PRIVATE PATHSEEK_EDITION=${edition})
     target_link_libraries(unit_tests_ed${edition} PRIVATE
-        pathseek_core_ed${edition} test_support gtest_main kernel32)
+        pathseek_core_ed${edition} test_support gtest_main kernel32 pthread)
     target_link_options(unit_tests_ed${edition} PRIVATE -static)
     add_test(NAME unit_ed${edition} COMMAND unit_tests_ed${edition})
     set_tests_properties(unit_ed${edition} PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")
@@ -45,7 +49,7 @@ add_executable(e2e_tests
     tests/e2e/editions_test.cpp
     tests/e2e/image_test.cpp
     tests/e2e/hostile_input_test.cpp)
-target_link_libraries(e2e_tests PRIVATE test_support gtest_main)
+target_link_libraries(e2e_tests PRIVATE test_support gtest_main pthread)
 target_link_options(e2e_tests PRIVATE -static)
 add_dependencies(e2e_tests pathseek-ed1 pathseek-ed2 pathseek)
 add_test(NAME e2e COMMAND e2e_tests)

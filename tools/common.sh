@@ -1,13 +1,16 @@
 # Shared by the project's scripts: the build tree and its Wine prefix.
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${PATHSEEK_BUILD:-$here/build}"
-export WINEPREFIX="$build/wineprefix"
+build="$here/build"
+export WINEPREFIX="$here/build/wineprefix"
 export WINEDEBUG=-all
 
+# configure_and_build PRESET [cmake options]: the presets are gcc (into
+# build/) and clang (into build-clang/).
 configure_and_build() {
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-i686.cmake" "$@" >/dev/null
-    cmake --build "$build"
+    local preset="$1"
+    shift
+    (cd "$here" && cmake --preset "$preset" -DPATHSEEK_WINEPREFIX="$WINEPREFIX" "$@" >/dev/null &&
+        cmake --build --preset "$preset")
 }
 
 # One Wine server for the whole run, started outside the tests: each test
@@ -15,7 +18,7 @@ configure_and_build() {
 # pipes of Wine's background services.
 start_wine() {
     mkdir -p "$WINEPREFIX"
-    wineserver -p </dev/null >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1 || true  # already running is fine
     wineboot -i </dev/null >/dev/null 2>&1
 }
 

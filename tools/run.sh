@@ -18,7 +18,7 @@ fi
 [ $# -gt 0 ] || set -- notepad
 
 bash "$here/tools/setup.sh"
-configure_and_build -DPATHSEEK_TESTS=OFF
+configure_and_build gcc
 start_wine
 trap stop_wine EXIT
 status=0

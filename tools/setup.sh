@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, where it is missing: the
-# mingw-w64 cross compilers, Wine with 32-bit support, CMake, Ninja, the
+# mingw-w64 cross compilers, clang and lld (the second compiler), Wine with
+# 32-bit support, CMake, Ninja, the
 # GoogleTest sources, and a Japanese locale (Wine derives the ANSI code page
 # from the locale, and one test runs under the double-byte code page 932).
 # Safe to run again.
 set -euo pipefail
 
-packages=(mingw-w64 g++-mingw-w64-i686 wine wine64 wine32:i386 googletest cmake ninja-build locales)
+packages=(mingw-w64 g++-mingw-w64-i686 wine wine64 wine32:i386 googletest cmake ninja-build locales clang lld)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

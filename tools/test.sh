@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the programs and the tests, and runs
-# every test under Wine through CTest.
+# Installs what is missing, builds the programs and the tests with GCC and
+# with clang, and runs every test of both builds under Wine through CTest.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 bash "$here/tools/setup.sh"
-configure_and_build -DPATHSEEK_TESTS=ON
+configure_and_build gcc -DPATHSEEK_TESTS=ON
+configure_and_build clang -DPATHSEEK_TESTS=ON
 start_wine
 trap stop_wine EXIT
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+for preset in gcc clang; do
+    echo "== tests of the $preset build"
+    (cd "$here" && ctest --preset "$preset" -j "$(nproc)" "$@")
+done

@@ -40,7 +40,8 @@ static void search_candidate(const wchar_t *extension, wchar_t *candidate, wchar
     search_dir_list(candidate, search_var, result, RESULT_CAPACITY, dir_index);
 }
 
-static void search_fixed_extensions(wchar_t *candidate, wchar_t *result, int *dir_index)
+// Each edition uses only one of the two candidate sources.
+[[maybe_unused]] static void search_fixed_extensions(wchar_t *candidate, wchar_t *result, int *dir_index)
 {
     best_match best = {-1, 0};
     for (int k = 0; k < FIXED_EXTENSION_COUNT; k++) {
@@ -54,7 +55,7 @@ static void search_fixed_extensions(wchar_t *candidate, wchar_t *result, int *di
 }
 
 // Returns false when the list buffer cannot be had.
-static bool search_ext_list(wchar_t *candidate, wchar_t *result, int *dir_index)
+[[maybe_unused]] static bool search_ext_list(wchar_t *candidate, wchar_t *result, int *dir_index)
 {
     ext_list list;
     if (!alloc_ext_list(&list))

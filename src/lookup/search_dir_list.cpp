@@ -21,7 +21,7 @@ static bool put_whole(wchar_t *dst, unsigned capacity, const wchar_t *head, unsi
 
 // The units of name before its final component: up to and including the
 // last "\", "/" or ":".
-static unsigned directory_part_length(const wchar_t *name)
+[[maybe_unused]] static unsigned directory_part_length(const wchar_t *name)
 {
     unsigned length = 0;
     for (unsigned k = 0; name[k]; k++)
