@@ -32,7 +32,8 @@ set(PATHSEEK_UNIT_TESTS
     tests/unit/search_dir_list_test.cpp
     tests/unit/lookup_test.cpp
     tests/unit/fault_sweep_test.cpp
-    tests/unit/properties_test.cpp)
+    tests/unit/properties_test.cpp
+    tests/unit/call_counts_test.cpp)
 
 foreach(edition 1 2 3)
     add_executable(unit_tests_ed${edition} ${PATHSEEK_UNIT_TESTS})
