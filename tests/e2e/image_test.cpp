@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string.h>
 
 #include "programs.h"
 
@@ -61,6 +62,16 @@ TEST(Image, ImportsOnlyKernel32AndKeepsAslrAndDep)
         for (; d->Name; d++)
             dlls.insert(img.at_rva(d->Name));
         EXPECT_EQ(std::set<std::string>{"KERNEL32.dll"}, dlls) << narrow(program.file);
+
+        // Nothing of a run-time library: no unwind tables, no C run-time
+        // or thread-local sections, no static constructors.
+        const IMAGE_SECTION_HEADER *section = IMAGE_FIRST_SECTION(nt);
+        for (unsigned k = 0; k < nt->FileHeader.NumberOfSections; k++, section++) {
+            std::string name((const char *)section->Name, strnlen((const char *)section->Name, 8));
+            for (const char *banned : {".eh_fram", ".CRT", ".tls", ".ctors", ".dtors", ".pdata", ".xdata"})
+                EXPECT_NE(0u, name.rfind(banned, 0)) << narrow(program.file) << " has a section " << name;
+        }
+        EXPECT_EQ(0u, nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_TLS].VirtualAddress);
     }
 }
 

@@ -1,0 +1,8 @@
+// The floor: a program of the same kind that does nothing but end. What
+// any lookup costs beyond this is the lookup itself.
+#include "../src/kernel32.h"
+
+extern "C" __attribute__((force_align_arg_pointer, noreturn)) void process_entry(void)
+{
+    ExitProcess(0);
+}
