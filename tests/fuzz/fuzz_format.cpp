@@ -8,17 +8,9 @@
 
 #include "../../src/edition.h"
 #include "../../src/output/output.h"
+#include "../support/format_calls.h"
 #include "../support/reference_models.h"
 #include "fuzz_input.h"
-
-static unsigned measure(const wchar_t *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    unsigned n = text_vmeasure(format, args);
-    va_end(args);
-    return n;
-}
 
 // Every slot is valid whatever conversion reads it: a number reads the
 // address, and a string of either width ends within its own storage.
@@ -37,15 +29,6 @@ struct byte_source {
         return v;
     }
 };
-
-static int format_slots(wchar_t *dst, unsigned capacity, const wchar_t *format,
-                        const std::vector<uintptr_t> &args)
-{
-    uintptr_t s[8] = {};
-    for (size_t k = 0; k < args.size() && k < 8; k++)
-        s[k] = args[k];
-    return text_format(dst, capacity, format, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]);
-}
 
 static void check_against_reference(const uint8_t *data, size_t size)
 {

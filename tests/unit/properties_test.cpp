@@ -14,6 +14,7 @@
 #include "../../src/output/output.h"
 #include "../../src/startup/startup.h"
 #include "../support/faults.h"
+#include "../support/format_calls.h"
 #include "../support/reference_models.h"
 
 namespace {
@@ -48,43 +49,21 @@ TEST(Properties, SplitterMatchesTheReference)
 
 // --- the formatter --------------------------------------------------------
 
-int format_args(wchar_t *dst, unsigned capacity, const std::wstring &format,
-                const std::vector<uintptr_t> &a)
-{
-    uintptr_t s[8] = {};
-    for (size_t k = 0; k < a.size() && k < 8; k++)
-        s[k] = a[k];
-    return text_format(dst, capacity, format.c_str(), s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]);
-}
-
-unsigned measure_args(const wchar_t *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    unsigned n = text_vmeasure(format, args);
-    va_end(args);
-    return n;
-}
-
 TEST(Properties, FormatterMatchesTheReferenceAtEveryCapacity)
 {
     std::mt19937 rng(7);
     for (int round = 0; round < 1500; round++) {
         generated_format<std::wstring> g = generate_format<std::wstring>(rng);
         std::wstring whole = reference_format(g, TEXT_UNBOUNDED, edition).first;
-        uintptr_t s[8] = {};
-        for (size_t k = 0; k < g.args.size(); k++)
-            s[k] = g.args[k];
         std::string where = "round " + std::to_string(round) + ", format \"" +
                             std::string(g.format.begin(), g.format.end()) + "\"";
-        ASSERT_EQ(whole.size() + 1, measure_args(g.format.c_str(), s[0], s[1], s[2], s[3], s[4],
-                                                 s[5], s[6], s[7]))
+        ASSERT_EQ(whole.size() + 1, measure_slots(g.format.c_str(), g.args))
             << where;
 
         for (unsigned capacity = 1; capacity <= whole.size() + 2; capacity++) {
             std::pair<std::wstring, int> want = reference_format(g, capacity, edition);
             std::vector<wchar_t> buffer(capacity + 8, MARKER);
-            int got = format_args(buffer.data() + 4, capacity, g.format, g.args);
+            int got = format_slots(buffer.data() + 4, capacity, g.format.c_str(), g.args);
             ASSERT_EQ(want.second, got) << where << ", capacity " << capacity;
             ASSERT_EQ(want.first, std::wstring(buffer.data() + 4, got < 0 ? 0 : got))
                 << where << ", capacity " << capacity;

@@ -10,6 +10,7 @@
 
 #include "../../src/edition.h"
 #include "../../src/output/output.h"
+#include "../support/format_calls.h"
 
 namespace {
 
@@ -28,32 +29,6 @@ struct format_row {
     const wchar_t *ed1_text;     // null: as above
     int ed1_result;
 };
-
-int format_with(wchar_t *dst, unsigned capacity, const wchar_t *format,
-                const std::vector<uintptr_t> &a)
-{
-    uintptr_t s[5] = {};
-    for (size_t k = 0; k < a.size() && k < 5; k++)
-        s[k] = a[k];
-    return text_format(dst, capacity, format, s[0], s[1], s[2], s[3], s[4]);
-}
-
-unsigned measure(const wchar_t *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    unsigned n = text_vmeasure(format, args);
-    va_end(args);
-    return n;
-}
-
-unsigned measure_with(const wchar_t *format, const std::vector<uintptr_t> &a)
-{
-    uintptr_t s[5] = {};
-    for (size_t k = 0; k < a.size() && k < 5; k++)
-        s[k] = a[k];
-    return measure(format, s[0], s[1], s[2], s[3], s[4]);
-}
 
 const std::wstring NUL_BAR(L"\0|", 2);
 const std::wstring LONG_X(300, L'x');
@@ -119,7 +94,7 @@ TEST_P(FormatRows, WritesTheEditionsTextWithinCapacity)
     unsigned room = row.capacity == TEXT_UNBOUNDED ? 400 : row.capacity;
     std::vector<wchar_t> buffer(room + 2 * GUARD, MARKER);
     wchar_t *dst = buffer.data() + GUARD;
-    int result = format_with(dst, row.capacity, row.format, row.args);
+    int result = format_slots(dst, row.capacity, row.format, row.args);
 
     EXPECT_EQ(want_result, result);
     EXPECT_EQ(want, std::wstring(dst, result >= 0 ? (size_t)result : 0));
@@ -133,8 +108,8 @@ TEST_P(FormatRows, WritesTheEditionsTextWithinCapacity)
 
     // The measure counts what an unbounded destination receives.
     std::vector<wchar_t> whole(1024, MARKER);
-    int whole_units = format_with(whole.data(), TEXT_UNBOUNDED, row.format, row.args);
-    EXPECT_EQ((unsigned)whole_units + 1, measure_with(row.format, row.args));
+    int whole_units = format_slots(whole.data(), TEXT_UNBOUNDED, row.format, row.args);
+    EXPECT_EQ((unsigned)whole_units + 1, measure_slots(row.format, row.args));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormatRows, testing::ValuesIn(ROWS),
