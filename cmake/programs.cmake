@@ -24,21 +24,30 @@ set(PATHSEEK_CORE_SOURCES
 # No run-time library: nothing may pull in memcpy, unwind tables,
 # exception support or a stack protector. The stack needs only the 4-byte
 # alignment of the system's calls; the entry point aligns for itself.
+# Whole-program optimisation lets the compiler pass arguments between the
+# program's own routines in registers, which is most of what keeps the
+# images within their size budget.
 set(PATHSEEK_PROGRAM_FLAGS
-    -ffreestanding -fno-builtin -fno-exceptions -fno-rtti -fno-ident
+    -ffreestanding -fno-builtin -fno-exceptions -fno-rtti -fno-ident -flto
     -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
     -fno-threadsafe-statics -ffunction-sections -fdata-sections)
+set(PATHSEEK_PROGRAM_LINK_FLAGS
+    -nostdlib -nostartfiles -flto -Wl,--entry=_process_entry -Wl,--subsystem,console
+    -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-insert-timestamp -s)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     list(APPEND PATHSEEK_PROGRAM_FLAGS -Oz -mstack-alignment=4)
+    # Three sections, so that the headers fit one 512-byte block: the
+    # constants and the import tables join the read-only code.
+    list(APPEND PATHSEEK_PROGRAM_LINK_FLAGS -Oz -Wl,-Xlink=-merge:.rdata=.text)
 else()
-    # Without this GCC may turn a copying loop into a call to memcpy.
+    # Without -fno-tree-loop-distribute-patterns GCC may turn a copying
+    # loop into a call to memcpy; -malign-data=abi keeps it from padding
+    # constant arrays to cache lines.
     list(APPEND PATHSEEK_PROGRAM_FLAGS -Os -mpreferred-stack-boundary=2
-        -fno-tree-loop-distribute-patterns)
+        -fno-tree-loop-distribute-patterns -malign-data=abi)
+    list(APPEND PATHSEEK_PROGRAM_LINK_FLAGS ${PATHSEEK_PROGRAM_FLAGS}
+        -Wl,-T,${CMAKE_CURRENT_SOURCE_DIR}/cmake/program.ld)
 endif()
-
-set(PATHSEEK_PROGRAM_LINK_FLAGS
-    -nostdlib -nostartfiles -Wl,--entry=_process_entry -Wl,--subsystem,console
-    -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-insert-timestamp -s)
 
 function(pathseek_program name edition)
     add_library(pathseek_core_ed${edition} OBJECT ${PATHSEEK_CORE_SOURCES})

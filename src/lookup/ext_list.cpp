@@ -14,7 +14,7 @@ bool alloc_ext_list(ext_list *list)
     // it is, giving the bare name as the one candidate.
     list->size = GetEnvironmentVariableW(L"PATHEXT", nullptr, 0);
     if (list->size == 0) {
-        list->size = (unsigned)lstrlenW(list->default_list) + 2;
+        list->size = wide_length(list->default_list) + 2;
         list->use_default = true;
     }
     if (list->size > 0x7FFFFFFFu)

@@ -32,7 +32,7 @@ static void weigh_candidate(best_match *best, int position, const wchar_t *resul
 static void search_candidate(const wchar_t *extension, wchar_t *candidate, wchar_t *result,
                              int *dir_index)
 {
-    int whole = lstrlenW(target_name) + lstrlenW(extension);
+    int whole = (int)(wide_length(target_name) + wide_length(extension));
     if (text_format(candidate, RESULT_CAPACITY, L"%s%s", target_name, extension) != whole) {
         result[0] = 0;
         return;

@@ -9,7 +9,7 @@
 static bool put_whole(wchar_t *dst, unsigned capacity, const wchar_t *head, unsigned head_length,
                       const wchar_t *tail)
 {
-    unsigned tail_length = (unsigned)lstrlenW(tail);
+    unsigned tail_length = wide_length(tail);
     if (head_length >= capacity || tail_length >= capacity - head_length) {
         dst[0] = 0;
         return false;
@@ -87,7 +87,7 @@ static wchar_t *read_variable(void *heap, const wchar_t *list_var)
 void search_dir_list(const wchar_t *name, const wchar_t *list_var, wchar_t *result,
                      unsigned capacity, int *dir_index)
 {
-    unsigned name_length = (unsigned)lstrlenW(name);
+    unsigned name_length = wide_length(name);
     *dir_index = -1;
     if (capacity == 0)
         return;

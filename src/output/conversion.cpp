@@ -1,6 +1,6 @@
 #include "conversion.h"
 
-const wchar_t FMTERR[] = L"FMTERR";
+const char FMTERR[] = "FMTERR";
 static const char NULL_TEXT[] = "(null)";
 
 const wchar_t *read_conversion(const wchar_t *p, conversion *spec)

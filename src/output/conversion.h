@@ -17,7 +17,8 @@ struct conversion {
     unsigned length;        // the string's length in units
 };
 
-extern const wchar_t FMTERR[];
+// Stands in the text for an unrecognised conversion, widened as written.
+extern const char FMTERR[];
 
 // Reads the specification that follows a "%" and returns the position of
 // the first format unit after it.

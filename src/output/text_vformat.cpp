@@ -2,7 +2,10 @@
 #include "conversion.h"
 #include "output.h"
 
-static const wchar_t DIGITS[] = L"0123456789abcdef";
+static wchar_t digit_unit(unsigned digit)
+{
+    return (wchar_t)(digit < 10 ? L'0' + digit : L'a' + digit - 10);
+}
 
 // Writes up to count copies of unit while the limit leaves room.
 static unsigned put_repeated(wchar_t *dst, unsigned i, unsigned limit, wchar_t unit,
@@ -47,7 +50,7 @@ static unsigned put_number(wchar_t *dst, unsigned i, unsigned limit, const conve
             break;
     }
     for (unsigned k = 0; k < digits; k++) {
-        dst[i++] = DIGITS[(spec->value / divisor) % base];
+        dst[i++] = digit_unit((spec->value / divisor) % base);
         divisor /= base;
         if (i >= limit)
             break;
@@ -70,7 +73,7 @@ static unsigned put_conversion(wchar_t *dst, unsigned i, unsigned limit, const c
         if (is_number_conversion(spec->unit))
             return put_number(dst, i, limit, spec);
         for (unsigned k = 0; FMTERR[k] && i < limit; k++)
-            dst[i++] = FMTERR[k];
+            dst[i++] = (wchar_t)FMTERR[k];
         return i;
     }
 }

@@ -42,11 +42,15 @@ struct image {
     }
 };
 
+// The size budget of each program on disk, headers and all.
+constexpr size_t IMAGE_BUDGET = 6144;
+
 TEST(Image, ImportsOnlyKernel32AndKeepsAslrAndDep)
 {
     for (const edition_program &program : all_programs()) {
         std::vector<char> bytes = read_image(program_path(program.file));
         ASSERT_GT(bytes.size(), 512u) << narrow(program.file);
+        EXPECT_LE(bytes.size(), IMAGE_BUDGET) << narrow(program.file) << " outgrew its budget";
         image img{bytes};
         const IMAGE_NT_HEADERS32 *nt = img.nt();
         EXPECT_EQ(IMAGE_FILE_MACHINE_I386, nt->FileHeader.Machine);

@@ -22,11 +22,3 @@ int HeapFree(void *, unsigned long, void *block)
     free(block);
     return 1;
 }
-
-int lstrlenW(const wchar_t *text)
-{
-    int n = 0;
-    while (text && text[n])
-        n++;
-    return n;
-}
