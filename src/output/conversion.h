@@ -20,7 +20,7 @@ struct conversion {
 // Stands in the text for an unrecognised conversion, widened as written.
 extern const char FMTERR[];
 
-// Reads the specification that follows a "%" and returns the position of
+// Reads the conversion that follows a "%" and returns the position of
 // the first format unit after it.
 const wchar_t *read_conversion(const wchar_t *after_percent, conversion *spec);
 
