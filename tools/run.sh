@@ -18,7 +18,7 @@ fi
 [ $# -gt 0 ] || set -- notepad
 
 bash "$here/tools/setup.sh"
-configure_and_build gcc
+configure_and_build gcc >&2  # keep standard output for the program alone
 start_wine
 trap stop_wine EXIT
 status=0
