@@ -4,10 +4,11 @@
 # 32-bit support, CMake, Ninja, the
 # GoogleTest sources, and a Japanese locale (Wine derives the ANSI code page
 # from the locale, and one test runs under the double-byte code page 932).
-# Safe to run again.
+# Safe to run again. Further package names given as arguments are
+# installed too, when missing.
 set -euo pipefail
 
-packages=(mingw-w64 g++-mingw-w64-i686 wine wine64 wine32:i386 googletest cmake ninja-build locales clang lld)
+packages=(mingw-w64 g++-mingw-w64-i686 wine wine64 wine32:i386 googletest cmake ninja-build locales clang lld "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -32,8 +32,10 @@ const wchar_t *next_list_element(const wchar_t *pos, list_element *element);
 // The first unit of text equal to unit, or null; for unit 0 the terminator.
 const wchar_t *find_wchar(const wchar_t *text, wchar_t unit);
 
+// The length of text in units, found as the place of its terminator.
 inline unsigned wide_length(const wchar_t *text)
 {
     return (unsigned)(find_wchar(text, 0) - text);
 }
+
 void *copy_mem(void *dst, const void *src, unsigned bytes);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../support/run_program.h"
+#include "../support/usage_text.h"
 
 struct edition_program {
     int edition;
@@ -28,19 +29,6 @@ inline const std::vector<edition_program> &all_programs()
 inline std::string narrow(const std::wstring &text)
 {
     return std::string(text.begin(), text.end());
-}
-
-inline std::string usage_text(int edition, const std::string &name)
-{
-    if (edition == 1)
-        return "Usage:\n " + name +
-               " [-p var] file\n If not specified, var defaults to PATH\n If file extension not "
-               "specified and var not specified, searches for files\n  ending in .COM, .EXE, "
-               ".BAT and .CMD\n";
-    return "Usage:\n " + name +
-           " [-p var] file\n If not specified, var defaults to PATH\n If PATHEXT not defined, "
-           "defaults to .COM, .EXE, .BAT and .CMD\n If file extension not specified and var not "
-           "specified, searches for files\n  ending in extensions in PATHEXT\n";
 }
 
 // Runs one edition's program; nothing may ever reach standard error.

@@ -9,6 +9,7 @@
 #include "../../src/startup/startup.h"
 #include "../support/capture.h"
 #include "../support/faults.h"
+#include "../support/usage_text.h"
 
 namespace {
 
@@ -130,16 +131,7 @@ TEST(ParseOptions, ReadsTheListVariableAndTheLastName)
 
 std::string usage_for(const std::wstring &name)
 {
-    std::string n(name.begin(), name.end());
-    if (edition == 1)
-        return "Usage:\n " + n +
-               " [-p var] file\n If not specified, var defaults to PATH\n If file extension not "
-               "specified and var not specified, searches for files\n  ending in .COM, .EXE, "
-               ".BAT and .CMD\n";
-    return "Usage:\n " + n +
-           " [-p var] file\n If not specified, var defaults to PATH\n If PATHEXT not defined, "
-           "defaults to .COM, .EXE, .BAT and .CMD\n If file extension not specified and var not "
-           "specified, searches for files\n  ending in extensions in PATHEXT\n";
+    return usage_text(edition, std::string(name.begin(), name.end()));
 }
 
 // The option variables live for a whole process; each run here starts
