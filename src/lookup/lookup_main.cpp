@@ -28,15 +28,16 @@ static void weigh_candidate(best_match *best, int position, const wchar_t *resul
 
 // Searches target_name followed by extension. A candidate that does not
 // fit its buffer whole is not searched: the cut text could name a file
-// that no candidate names.
+// that no candidate names. Fitting is a matter of length alone, so a full
+// name followed by an empty extension is still searched.
 static void search_candidate(const wchar_t *extension, wchar_t *candidate, wchar_t *result,
                              int *dir_index)
 {
-    int whole = (int)(wide_length(target_name) + wide_length(extension));
-    if (text_format(candidate, RESULT_CAPACITY, L"%s%s", target_name, extension) != whole) {
+    if (wide_length(target_name) + wide_length(extension) >= RESULT_CAPACITY) {
         result[0] = 0;
         return;
     }
+    text_format_unbounded(candidate, L"%s%s", target_name, extension);
     search_dir_list(candidate, search_var, result, RESULT_CAPACITY, dir_index);
 }
 
