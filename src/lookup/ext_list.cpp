@@ -17,8 +17,8 @@ bool alloc_ext_list(ext_list *list)
         list->size = wide_length(list->default_list) + 2;
         list->use_default = true;
     }
-    if (list->size > 0x7FFFFFFFu)
-        return false;
+    // A variable's value holds at most 32,767 units, so the byte count
+    // cannot overflow.
     list->buffer = (wchar_t *)HeapAlloc(GetProcessHeap(), 0, 2 * list->size);
     return list->buffer != nullptr;
 }

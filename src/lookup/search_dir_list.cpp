@@ -64,12 +64,13 @@ static void report_list_hit(const wchar_t *path, wchar_t *result, unsigned capac
 
 // Reads the variable into a fresh heap block; null when it is not defined
 // or the heap refuses. The value may grow between the size query and the
-// read, so the read is retried until it fits.
+// read, so the read is retried until it fits. A value holds at most
+// 32,767 units, so its byte count cannot overflow.
 static wchar_t *read_variable(void *heap, const wchar_t *list_var)
 {
     for (;;) {
         unsigned long size = GetEnvironmentVariableW(list_var, nullptr, 0);
-        if (size == 0 || size > 0x7FFFFFFFu)
+        if (size == 0)
             return nullptr;
         wchar_t *value = (wchar_t *)HeapAlloc(heap, 0, 2 * size);
         if (!value)

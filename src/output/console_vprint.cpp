@@ -63,10 +63,15 @@ int console_vprint(uintptr_t target, const wchar_t *format, va_list args)
                                             nullptr, nullptr);
         // An empty write is left out: on a message-mode pipe it would reach
         // the reader as a zero-length read, which many take for the end.
-        unsigned long written;
-        if (converted > 0)
-            WriteFile(handle, bytes, (unsigned long)converted, &written, nullptr);
-        result = units;
+        // A process without standard output (detached, or started with
+        // null handles) has nowhere to write, which is no failure; any
+        // other failed or short write has lost the text, and says so.
+        unsigned long written = 0;
+        if (converted > 0 &&
+            (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
+             (WriteFile(handle, bytes, (unsigned long)converted, &written, nullptr) &&
+              written == (unsigned long)converted)))
+            result = units;
     }
 
     if (bytes && bytes != byte_stack)
