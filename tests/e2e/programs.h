@@ -34,9 +34,11 @@ inline std::string narrow(const std::wstring &text)
 // Runs one edition's program; nothing may ever reach standard error.
 inline program_run run_edition(const edition_program &program, const std::wstring &arguments,
                                const std::vector<std::wstring> &environment,
-                               const std::wstring &cwd = std::wstring())
+                               const std::wstring &cwd = std::wstring(),
+                               output_to output = output_to::pipe)
 {
-    program_run run = run_program(program_path(program.file), L"prog " + arguments, environment, cwd);
+    program_run run =
+        run_program(program_path(program.file), L"prog " + arguments, environment, cwd, output);
     EXPECT_EQ("", run.err) << narrow(program.file);
     return run;
 }

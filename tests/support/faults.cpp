@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <map>
+#include <set>
 
 #include "iat_patch.h"
 
@@ -13,10 +14,13 @@ struct hooks {
     fault_plan plan;
     fault_counts counts;
     std::map<void *, unsigned long> live;
+    std::set<HANDLE> open_finds;
     decltype(&HeapAlloc) real_alloc = nullptr;
     decltype(&HeapFree) real_free = nullptr;
     decltype(&GetEnvironmentVariableW) real_getenv = nullptr;
     decltype(&FindFirstFileW) real_find = nullptr;
+    decltype(&FindClose) real_close = nullptr;
+    decltype(&WideCharToMultiByte) real_convert = nullptr;
     decltype(&WriteFile) real_write = nullptr;
 };
 
@@ -37,6 +41,8 @@ LPVOID WINAPI hooked_alloc(HANDLE heap, DWORD flags, SIZE_T bytes)
     if (!h.armed)
         return h.real_alloc(heap, flags, bytes);
     int call = ++h.counts.heap_allocs;
+    if (flags != 0)
+        h.counts.flagged_calls++;
     if (fails(call, h.plan.heap_fail_at, h.plan.heap_fail_persistent)) {
         h.counts.heap_refused++;
         return nullptr;
@@ -52,7 +58,10 @@ BOOL WINAPI hooked_free(HANDLE heap, DWORD flags, LPVOID block)
     hooks &h = state();
     if (h.armed) {
         h.counts.heap_frees++;
-        h.live.erase(block);
+        if (flags != 0)
+            h.counts.flagged_calls++;
+        if (h.live.erase(block) == 0)
+            h.counts.stray_frees++;
     }
     return h.real_free(heap, flags, block);
 }
@@ -92,15 +101,58 @@ HANDLE WINAPI hooked_find(LPCWSTR name, LPWIN32_FIND_DATAW record)
             return INVALID_HANDLE_VALUE;
         }
     }
-    return h.real_find(name, record);
+    HANDLE found = h.real_find(name, record);
+    if (h.armed && found != INVALID_HANDLE_VALUE) {
+        h.counts.finds_matched++;
+        h.open_finds.insert(found);
+    }
+    return found;
+}
+
+BOOL WINAPI hooked_close(HANDLE handle)
+{
+    hooks &h = state();
+    if (h.armed) {
+        h.counts.find_closes++;
+        if (h.open_finds.erase(handle) == 0)
+            h.counts.stray_closes++;
+    }
+    return h.real_close(handle);
+}
+
+int WINAPI hooked_convert(UINT code_page, DWORD flags, LPCWCH text, int units, LPSTR bytes,
+                          int size, LPCCH default_char, LPBOOL used_default)
+{
+    hooks &h = state();
+    if (h.armed) {
+        int call = ++h.counts.converts;
+        if (fails(call, h.plan.convert_fail_at, h.plan.convert_fail_persistent)) {
+            h.counts.convert_failed++;
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+    }
+    return h.real_convert(code_page, flags, text, units, bytes, size, default_char, used_default);
 }
 
 BOOL WINAPI hooked_write(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written,
                          LPOVERLAPPED overlapped)
 {
     hooks &h = state();
-    if (h.armed)
-        h.counts.writes++;
+    if (h.armed) {
+        int call = ++h.counts.writes;
+        if (fails(call, h.plan.write_fail_at, h.plan.write_fail_persistent)) {
+            h.counts.write_failed++;
+            if (written)
+                *written = 0;
+            SetLastError(ERROR_NO_DATA);
+            return FALSE;
+        }
+        if (call == h.plan.write_short_at && count > 0) {
+            h.counts.write_failed++;
+            return h.real_write(file, bytes, count - 1, written, overlapped);
+        }
+    }
     return h.real_write(file, bytes, count, written, overlapped);
 }
 
@@ -119,10 +171,13 @@ fault_scope::fault_scope(const fault_plan &plan)
     install("HeapFree", &hooked_free, &h.real_free);
     install("GetEnvironmentVariableW", &hooked_getenv, &h.real_getenv);
     install("FindFirstFileW", &hooked_find, &h.real_find);
+    install("FindClose", &hooked_close, &h.real_close);
+    install("WideCharToMultiByte", &hooked_convert, &h.real_convert);
     install("WriteFile", &hooked_write, &h.real_write);
     h.plan = plan;
     h.counts = fault_counts();
     h.live.clear();
+    h.open_finds.clear();
     h.armed = true;
 }
 
@@ -139,7 +194,12 @@ const fault_counts &fault_scope::counts() const
 bool fault_scope::injected() const
 {
     const fault_counts &c = state().counts;
-    return c.heap_refused + c.env_failed + c.find_failed > 0;
+    return c.heap_refused + c.env_failed + c.find_failed + c.convert_failed + c.write_failed > 0;
+}
+
+int fault_scope::open_find_handles() const
+{
+    return (int)state().open_finds.size();
 }
 
 int fault_scope::outstanding_blocks() const

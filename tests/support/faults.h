@@ -20,6 +20,16 @@ struct fault_plan {
     int find_fail_at = 0;
     bool find_fail_persistent = false;
 
+    // WideCharToMultiByte (the call returns 0, as for a failed conversion)
+    // and WriteFile (the call fails having written nothing).
+    int convert_fail_at = 0;
+    bool convert_fail_persistent = false;
+    int write_fail_at = 0;
+    bool write_fail_persistent = false;
+    // WriteFile call number write_short_at writes all but its last byte
+    // and reports that count, as a full disk does.
+    int write_short_at = 0;
+
     // Runs before each GetEnvironmentVariableW that reads into a buffer,
     // with the variable's name and the number of that call (from 1).
     std::function<void(const wchar_t *name, int read)> before_env_read;
@@ -41,7 +51,15 @@ struct fault_counts {
     std::vector<std::wstring> env_names;  // the variable of every call
     int finds = 0;
     std::vector<std::wstring> found_names;  // every name given to FindFirstFileW
+    int finds_matched = 0;   // FindFirstFileW calls that gave a handle
+    int find_closes = 0;     // FindClose calls
+    int stray_closes = 0;    // FindClose of a handle not open from a counted find
+    int stray_frees = 0;     // HeapFree of a block not granted inside the scope, or freed twice
+    int flagged_calls = 0;   // HeapAlloc or HeapFree with flags other than 0
+    int converts = 0;        // WideCharToMultiByte calls
+    int convert_failed = 0;
     int writes = 0;          // WriteFile calls
+    int write_failed = 0;    // failed or short by the plan
 };
 
 class fault_scope {
@@ -56,4 +74,6 @@ public:
     // Blocks granted inside the scope and not freed inside it.
     int outstanding_blocks() const;
     std::vector<unsigned long> outstanding_sizes() const;
+    // Find handles opened inside the scope and never closed.
+    int open_find_handles() const;
 };
