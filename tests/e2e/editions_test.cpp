@@ -66,6 +66,39 @@ TEST(Editions, EditionThreePrintsStoredNamesAndKeepsTheTypedDirectory)
     EXPECT_RUN(run_edition(ed3, L"mi?ed*", env), narrow(tree.path(L"Sub\\MixedCase.Exe\n")), 0);
 }
 
+// A name whose only separator is its first unit, or the ":" of a drive:
+// edition 3 keeps that separator as typed before the stored name. A folder
+// serves at the drive's root, since a directory counts as found and any
+// user may create one there. (A leading "/" opens an option on the command
+// line; the unit tests cover it.)
+TEST(Editions, KeepALeadingSeparatorAsTyped)
+{
+    temp_tree tree;
+    tree.file(L"Here.Exe");
+    ASSERT_EQ(L':', tree.root()[1]) << narrow(tree.root());
+    std::wstring drive = tree.root().substr(0, 2);
+    std::wstring stored = L"PsRoot" + std::to_wstring(GetCurrentProcessId()) + L".Dir";
+    std::wstring at_root = drive + L"\\" + stored;
+    if (!CreateDirectoryW(at_root.c_str(), nullptr))
+        GTEST_SKIP() << "cannot create a folder at the root of " << narrow(drive) << " (error "
+                     << GetLastError() << "), so no name there can be found";
+    std::wstring typed = L"psroot" + std::to_wstring(GetCurrentProcessId()) + L".dir";
+    struct row {
+        std::wstring name, ed3;
+    } rows[] = {
+        {L"\\" + typed, L"\\" + stored},
+        {drive + L"here.exe", drive + L"Here.Exe"},
+    };
+    for (const row &r : rows) {
+        for (const edition_program &program : all_programs()) {
+            std::wstring want = program.edition == 3 ? r.ed3 : r.name;
+            EXPECT_RUN(run_edition(program, r.name, {}, tree.root()), narrow(want) + "\n", 0)
+                << narrow(r.name) << ", edition " << program.edition;
+        }
+    }
+    RemoveDirectoryW(at_root.c_str());
+}
+
 // A file only in the 64-bit system directory is seen by a 32-bit process
 // only with redirection switched off.
 TEST(Editions, SeePastRedirectionOnlyForPath)

@@ -127,6 +127,67 @@ TEST_P(Program, AHitThatCannotBeReportedWholeIsNotFound)
     EXPECT_RUN(run(name, {L"PATH=" + fits}), out_of(fits + L"\\" + name), 0);
 }
 
+TEST_P(Program, ACandidateIsSearchedWhenItFitsWhole)
+{
+    // Names of any length that stay short on disk: the system folds the
+    // run of separators into one (GetFullPathNameW's documented
+    // normalisation), so only the candidate's own length is at stake.
+    tree_.file(L"sub\\tool");
+    tree_.file(L"sub\\tool.com");
+    auto name_of = [](size_t units) { return L"sub" + std::wstring(units - 7, L'\\') + L"tool"; };
+    struct row {
+        size_t name_units;
+        const wchar_t *pathext;
+        bool found_by[3];  // editions 1, 2, 3
+        const wchar_t *extension;
+    } rows[] = {
+        // An empty entry makes the name itself a candidate; edition 1 has none.
+        {258, L".com;", {false, true, true}, L""},
+        {259, L".com;", {false, true, true}, L""},
+        {260, L".com;", {false, false, false}, L""},
+        {259, L"", {false, true, true}, L""},
+        // A non-empty entry: 258, 259 and 260 units with ".com".
+        {254, L".com", {true, true, true}, L".com"},
+        {255, L".com", {true, true, true}, L".com"},
+        {256, L".com", {false, false, false}, L".com"},
+    };
+    for (const row &r : rows) {
+        std::wstring name = name_of(r.name_units);
+        std::vector<std::wstring> env = {L"PATH=" + tree_.path(L"d1"),
+                                         std::wstring(L"PATHEXT=") + r.pathext};
+        bool found = r.found_by[edition() - 1];
+        std::string want = found ? narrow(name + r.extension) + "\n" : "Not found\n";
+        EXPECT_RUN(run(name, env), want, found ? 0 : 1)
+            << r.name_units << "-unit name, PATHEXT=" << narrow(r.pathext);
+    }
+}
+
+// A script that tests the status must not take a lost answer for a found
+// one; a process that has no output at all only has its status to give.
+TEST_P(Program, AnAnswerThatCannotBeWrittenIsNotASuccess)
+{
+    tree_.file(L"d1\\tool.exe");
+    std::vector<std::wstring> env = {L"PATH=" + tree_.path(L"d1")};
+    struct row {
+        const char *name;
+        output_to output;
+        const wchar_t *arguments;
+        unsigned long status;
+    } rows[] = {
+        {"found, the reader gone", output_to::gone_reader, L"tool", 1},
+        {"not found, the reader gone", output_to::gone_reader, L"none", 1},
+        {"usage, the reader gone", output_to::gone_reader, L"-q", 1},
+        {"found, no output handle", output_to::nowhere, L"tool", 0},
+        {"not found, no output handle", output_to::nowhere, L"none", 1},
+        {"usage, no output handle", output_to::nowhere, L"-q", 1},
+    };
+    for (const row &r : rows) {
+        program_run run = run_edition(GetParam(), r.arguments, env, tree_.root(), r.output);
+        EXPECT_EQ(r.status, run.status) << r.name;
+        EXPECT_EQ("", run.out) << r.name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, Program, testing::ValuesIn(all_programs()),
                          [](const testing::TestParamInfo<edition_program> &info) {
                              return "ed" + std::to_string(info.param.edition);

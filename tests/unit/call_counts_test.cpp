@@ -15,7 +15,7 @@
 namespace {
 
 struct lookup_counts {
-    int finds, env_calls, allocs, frees;
+    int finds, env_calls, allocs, frees, closes;
 };
 
 lookup_counts count_lookup(const std::wstring &line, std::string *out)
@@ -25,7 +25,9 @@ lookup_counts count_lookup(const std::wstring &line, std::string *out)
     fault_scope scope;
     *out = capture_stdout([&] { return run_command_line(line.c_str()); });
     const fault_counts &c = scope.counts();
-    return {c.finds, c.env_queries + c.env_reads, c.heap_allocs, c.heap_frees};
+    EXPECT_EQ(0, scope.open_find_handles());
+    EXPECT_EQ(0, c.stray_closes);
+    return {c.finds, c.env_queries + c.env_reads, c.heap_allocs, c.heap_frees, c.find_closes};
 }
 
 class CallCounts : public testing::Test {
@@ -79,6 +81,8 @@ TEST_F(CallCounts, MatchTheSearchRule)
             EXPECT_EQ(list_reads + 2 * searches, got.env_calls) << where;
             EXPECT_EQ(1 + list_block + 2 * searches + print_blocks, got.allocs) << where;
             EXPECT_EQ(2 * searches + print_blocks, got.frees) << where;
+            // The winner's search handle, in the first pass and the second.
+            EXPECT_EQ(hit ? 2 : 0, got.closes) << where;
             EXPECT_EQ(hit, out != "Not found\n") << where;
         }
     }

@@ -46,29 +46,85 @@ TEST(ConsolePrint, ConvertsToTheAnsiCodePage)
     EXPECT_EQ("caf\xe9 ?", out);
 }
 
-TEST(ConsoleVprint, TargetsStandardErrorAndOtherHandles)
+// Targets by their values, as callers pass them: 1 standard output, 2
+// standard error, anything else but 0 the address of a handle.
+TEST(ConsoleVprint, TargetsStandardOutputErrorAndOtherHandles)
 {
     HANDLE read_end, write_end;
     ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 65536));
-    HANDLE saved = GetStdHandle(STD_ERROR_HANDLE);
+    HANDLE saved_out = GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE saved_err = GetStdHandle(STD_ERROR_HANDLE);
+    SetStdHandle(STD_OUTPUT_HANDLE, INVALID_HANDLE_VALUE);
     SetStdHandle(STD_ERROR_HANDLE, write_end);
-    EXPECT_EQ(10, print_to(TARGET_STDERR, L"Not found\n"));
-    SetStdHandle(STD_ERROR_HANDLE, saved);
+    EXPECT_EQ(10, print_to(2, L"Not found\n"));
+    SetStdHandle(STD_OUTPUT_HANDLE, write_end);
+    SetStdHandle(STD_ERROR_HANDLE, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(4, print_to(1, L"out|"));
+    SetStdHandle(STD_OUTPUT_HANDLE, saved_out);
+    SetStdHandle(STD_ERROR_HANDLE, saved_err);
     EXPECT_EQ(3, print_to((uintptr_t)&write_end, L"%d|", 42));
     CloseHandle(write_end);
     char bytes[64];
     DWORD got = 0;
     ReadFile(read_end, bytes, sizeof bytes, &got, nullptr);
     CloseHandle(read_end);
-    EXPECT_EQ("Not found\n42|", std::string(bytes, got));
+    EXPECT_EQ("Not found\nout|42|", std::string(bytes, got));
 }
 
 TEST(ConsoleVprint, TargetZeroWritesNothing)
 {
     fault_scope scope;
-    EXPECT_EQ(0, print_to(TARGET_NONE, L"Not found\n"));
+    EXPECT_EQ(0, print_to(0, L"Not found\n"));
     EXPECT_EQ(0, scope.counts().writes);
     EXPECT_EQ(0, scope.counts().heap_allocs);
+}
+
+// A text that does not reach its handle whole is reported as not written:
+// a failed conversion (its size query or the conversion itself), a failed
+// write, or a short one.
+TEST(ConsolePrint, ALostTextIsReportedAsNotWritten)
+{
+    struct row {
+        const char *name;
+        fault_plan plan;
+        int writes;
+    } rows[] = {
+        {"size query fails", {}, 0},
+        {"conversion fails", {}, 0},
+        {"write fails", {}, 1},
+        {"write is short", {}, 1},
+    };
+    rows[0].plan.convert_fail_at = 1;
+    rows[1].plan.convert_fail_at = 2;
+    rows[2].plan.write_fail_at = 1;
+    rows[3].plan.write_short_at = 1;
+    for (const row &r : rows) {
+        for (size_t units : {9, 100}) {
+            std::wstring text(units, L'w');
+            fault_scope scope(r.plan);
+            int result = -1;
+            capture_stdout([&] { return console_print(L"%s\n", text.c_str()); }, &result);
+            EXPECT_EQ(0, result) << r.name << ", " << units << " units";
+            EXPECT_EQ(r.writes, scope.counts().writes) << r.name << ", " << units << " units";
+            EXPECT_EQ(0, scope.outstanding_blocks()) << r.name << ", " << units << " units";
+        }
+    }
+}
+
+// A process without standard output (detached, or started with null
+// handles) has nowhere to write: that is no failure.
+TEST(ConsolePrint, NoStandardOutputIsNoFailure)
+{
+    HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
+    for (HANDLE none : {(HANDLE) nullptr, INVALID_HANDLE_VALUE}) {
+        SetStdHandle(STD_OUTPUT_HANDLE, none);
+        fault_scope scope;
+        int result = console_print(L"Not found\n");
+        SetStdHandle(STD_OUTPUT_HANDLE, saved);
+        EXPECT_EQ(10, result) << none;
+        EXPECT_EQ(0, scope.counts().writes) << none;
+        EXPECT_EQ(0, scope.outstanding_blocks()) << none;
+    }
 }
 
 TEST(ConsolePrint, AnEmptyTextPutsNothingOnTheOutput)

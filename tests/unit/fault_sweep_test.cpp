@@ -1,8 +1,8 @@
-// Every heap allocation, variable read and file probe of a whole lookup
-// failed in turn, once and from then on, until a run meets no injected
-// failure. Each run must end with the right answer or one of the
-// documented failures, and give back every block that is not meant to
-// live until the process ends.
+// Every heap allocation, variable read, file probe, code-page conversion
+// and write of a whole lookup failed in turn, once and from then on, until
+// a run meets no injected failure. Each run must end with the right answer
+// or one of the documented failures, give back every block that is not
+// meant to live until the process ends, and close every search handle.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -24,7 +24,7 @@ struct scenario {
     int status;
 };
 
-enum fault_kind { HEAP, ENVIRONMENT, FIND };
+enum fault_kind { HEAP, ENVIRONMENT, FIND, CONVERT, WRITE };
 
 fault_plan plan_for(fault_kind kind, int n, bool persistent)
 {
@@ -35,9 +35,15 @@ fault_plan plan_for(fault_kind kind, int n, bool persistent)
     } else if (kind == ENVIRONMENT) {
         plan.env_fail_at = n;
         plan.env_fail_persistent = persistent;
-    } else {
+    } else if (kind == FIND) {
         plan.find_fail_at = n;
         plan.find_fail_persistent = persistent;
+    } else if (kind == CONVERT) {
+        plan.convert_fail_at = n;
+        plan.convert_fail_persistent = persistent;
+    } else {
+        plan.write_fail_at = n;
+        plan.write_fail_persistent = persistent;
     }
     return plan;
 }
@@ -79,7 +85,7 @@ TEST(FaultSweep, EveryFailureEndsInADocumentedAnswer)
     for (const scenario &s : scenarios) {
         std::wstring line = L"prog " + s.arguments;
         unsigned long block_size = argument_block_size(line);
-        for (fault_kind kind : {HEAP, ENVIRONMENT, FIND}) {
+        for (fault_kind kind : {HEAP, ENVIRONMENT, FIND, CONVERT, WRITE}) {
             for (bool persistent : {false, true}) {
                 for (int n = 1;; n++) {
                     ASSERT_LT(n, 200) << "the sweep does not end";
@@ -113,6 +119,15 @@ TEST(FaultSweep, EveryFailureEndsInADocumentedAnswer)
                         EXPECT_TRUE(size == block_size || (edition >= 2 && size == ext_list_size))
                             << where << ": a block of " << size << " bytes was never freed";
                     EXPECT_LE(kept.size(), 2u) << where;
+
+                    // Every block is given back once, every search handle
+                    // closed once, and the heap is always called with flags 0.
+                    const fault_counts &c = scope.counts();
+                    EXPECT_EQ(0, c.stray_frees) << where;
+                    EXPECT_EQ(0, c.flagged_calls) << where;
+                    EXPECT_EQ(0, scope.open_find_handles()) << where;
+                    EXPECT_EQ(0, c.stray_closes) << where;
+                    EXPECT_EQ(c.finds_matched, c.find_closes) << where;
                     if (!injected)
                         break;
                 }

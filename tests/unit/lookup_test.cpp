@@ -129,6 +129,37 @@ TEST_F(Lookup, ACandidateThatDoesNotFitIsNotSearched)
     }
 }
 
+// Whether a candidate is searched depends on its length alone: up to 259
+// units it is, also when an empty entry follows a name of full length.
+TEST_F(Lookup, ACandidateOfUpTo259UnitsIsSearched)
+{
+    struct row {
+        size_t name_units;
+        const wchar_t *pathext;
+        std::vector<size_t> ed23;  // the lengths of the candidates probed
+        std::vector<size_t> ed1;
+    } rows[] = {
+        {259, L"", {259}, {}},
+        {259, L".COM;", {259}, {}},
+        {260, L".COM;", {}, {}},
+        {255, L".COM;.EXE1;", {259, 255}, {259, 259, 259, 259}},
+        {256, L".COM", {}, {}},
+    };
+    for (size_t r = 0; r < sizeof rows / sizeof rows[0]; r++) {
+        SetEnvironmentVariableW(L"PATHEXT", rows[r].pathext);
+        std::wstring name(rows[r].name_units, L'n');
+        int status;
+        fault_scope scope;
+        run(L"prog -p PATHSEEK_UNDEFINED_VARIABLE " + name, &status);
+        std::vector<size_t> lengths;
+        for (const std::wstring &probed : scope.counts().found_names) {
+            EXPECT_EQ(name, probed.substr(0, name.size())) << "row " << r;
+            lengths.push_back(probed.size());
+        }
+        EXPECT_EQ(edition == 1 ? rows[r].ed1 : rows[r].ed23, lengths) << "row " << r;
+    }
+}
+
 TEST_F(Lookup, ARefusedListBufferIsOutOfMemory)
 {
     // Allocation 1 is the argument block, 2 the list buffer.
@@ -157,6 +188,79 @@ TEST_F(Lookup, ANameWithADotReadsNoExtensionList)
     // The argument block and the path buffer; the earlier editions take
     // one more block for printing any text of more than one unit.
     EXPECT_EQ(edition == 3 ? 2 : 3, scope.counts().heap_allocs);
+}
+
+// The winner's entry is looked up again for the second pass: when PATHEXT
+// has lost it in between, the answer is "Not found" and nothing else is
+// searched in its place.
+TEST_F(Lookup, AWinningEntryGoneByTheSecondPassIsNotFound)
+{
+    temp_tree tree;
+    std::wstring d1 = tree.dir(L"d1");
+    tree.file(L"d1\\tool.exe");
+    SetEnvironmentVariableW(LIST, d1.c_str());
+    SetEnvironmentVariableW(L"PATHEXT", L".A;.B;.EXE");
+    int pathext_reads = 0, probes_after = 0;
+    fault_plan plan;
+    plan.before_env_read = [&](const wchar_t *name, int) {
+        if (lstrcmpW(name, L"PATHEXT") == 0 && ++pathext_reads == 2)
+            SetEnvironmentVariableW(L"PATHEXT", L".A;.B");
+    };
+    plan.before_find = [&](const wchar_t *, int) { probes_after += pathext_reads >= 2; };
+    fault_scope scope(plan);
+    int status;
+    std::string out = run(L"prog -p PATHSEEK_TEST_LIST tool", &status);
+    if (edition == 1) {
+        EXPECT_EQ(d1 + L"\\tool.exe\n", std::wstring(out.begin(), out.end()));
+        EXPECT_EQ(0, status);
+        EXPECT_EQ(0, pathext_reads);
+    } else {
+        EXPECT_EQ("Not found\n", out);
+        EXPECT_EQ(1, status);
+        EXPECT_EQ(2, pathext_reads);
+        EXPECT_EQ(0, probes_after);
+    }
+}
+
+// An answer that does not reach standard output whole ends with status 1,
+// so that a script never takes a lost answer for a found one; a process
+// without standard output has nowhere to write and keeps the lookup's status.
+TEST_F(Lookup, AHitThatCannotBeWrittenEndsWithStatusOne)
+{
+    temp_tree tree;
+    std::wstring d1 = tree.dir(L"d1");
+    tree.file(L"d1\\tool.exe");
+    SetEnvironmentVariableW(LIST, d1.c_str());
+    struct row {
+        const char *name;
+        fault_plan plan;
+    } rows[] = {{"size query fails", {}}, {"conversion fails", {}}, {"write fails", {}},
+                {"write is short", {}}};
+    rows[0].plan.convert_fail_at = 1;
+    rows[1].plan.convert_fail_at = 2;
+    rows[2].plan.write_fail_at = 1;
+    rows[3].plan.write_short_at = 1;
+    for (const row &r : rows) {
+        fault_scope scope(r.plan);
+        int status;
+        run(L"prog -p PATHSEEK_TEST_LIST tool", &status);
+        EXPECT_EQ(1, status) << r.name;
+        EXPECT_TRUE(scope.injected()) << r.name;
+    }
+
+    HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
+    for (HANDLE none : {(HANDLE) nullptr, INVALID_HANDLE_VALUE}) {
+        SetStdHandle(STD_OUTPUT_HANDLE, none);
+        search_var = L"PATH";
+        target_name = nullptr;
+        int found = run_command_line(L"prog -p PATHSEEK_TEST_LIST tool");
+        search_var = L"PATH";
+        target_name = nullptr;
+        int missing = run_command_line(L"prog -p PATHSEEK_TEST_LIST none");
+        SetStdHandle(STD_OUTPUT_HANDLE, saved);
+        EXPECT_EQ(0, found) << none;
+        EXPECT_EQ(1, missing) << none;
+    }
 }
 
 TEST_F(Lookup, AFileGoneByTheSecondPassIsNotFound)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,42 @@ TEST_F(SearchDirList, StoredNamesInEditionThree)
               search(L"to*.exe", d1.c_str(), &index));
 }
 
+// A name whose only separator is its first unit (or a drive's ":") keeps
+// it exactly as typed before the stored name. On Windows a leading "\" or
+// "/" names the root of the current drive (documented); under Wine a
+// leading "/" names the root of the Unix file system instead (measured).
+// Each folder is made through the very name that is searched, so it stands
+// where that name points on either.
+TEST_F(SearchDirList, KeepsALeadingSeparatorAsTyped)
+{
+    tree_.file(L"Here.Exe");
+    std::wstring drive = tree_.root().substr(0, 2);
+    std::wstring stored = L"PsUnit" + std::to_wstring(GetCurrentProcessId()) + L".Dir";
+    std::wstring typed = L"psunit" + std::to_wstring(GetCurrentProcessId()) + L".dir";
+    struct row {
+        std::wstring name, ed3, made;
+    } rows[] = {
+        {L"\\" + typed, L"\\" + stored, L"\\" + stored},
+        {L"/" + typed, L"/" + stored, L"/" + stored},
+        {drive + L"here.exe", drive + L"Here.Exe", L""},
+    };
+    for (size_t r = 0; r < sizeof rows / sizeof rows[0]; r++) {
+        const row &row = rows[r];
+        if (!row.made.empty() && !CreateDirectoryW(row.made.c_str(), nullptr) &&
+            GetLastError() != ERROR_ALREADY_EXISTS) {
+            std::cout << "[ SKIPPED  ] row " << r << ": cannot create a folder at the root (error "
+                      << GetLastError() << "), so no name there can be found\n";
+            continue;
+        }
+        int index;
+        EXPECT_EQ(edition == 3 ? row.ed3 : row.name, search(row.name, nullptr, &index))
+            << "row " << r;
+        EXPECT_EQ(-1, index) << "row " << r;
+        if (!row.made.empty())
+            RemoveDirectoryW(row.made.c_str());
+    }
+}
+
 TEST_F(SearchDirList, ACapacityOfZeroWritesNothing)
 {
     int index = 5;
@@ -251,11 +288,61 @@ TEST_F(SearchDirList, ARefusedBlockMeansNotFoundAndNothingLeaks)
         EXPECT_EQ(0, scope.outstanding_blocks()) << "allocation " << fail_at;
         EXPECT_EQ(fail_at - 1, scope.counts().heap_frees) << "allocation " << fail_at;
     }
-    fault_scope clean;
-    int index;
-    EXPECT_EQ(d1 + L"\\tool.exe", search(L"tool.exe", d1.c_str(), &index));
-    EXPECT_EQ(2, clean.counts().heap_allocs);
-    EXPECT_EQ(2, clean.counts().heap_frees);
+}
+
+// A path block of the capacity and a value block of exactly the value and
+// its terminator, both taken with flags 0 and each given back once.
+TEST_F(SearchDirList, TakesItsBlocksAtExactlyTheirSizes)
+{
+    std::wstring d1 = tree_.dir(L"d1");
+    tree_.file(L"d1\\tool.exe");
+    struct row {
+        unsigned capacity;
+        std::wstring value;
+        std::wstring found;
+    } rows[] = {
+        {RESULT_CAPACITY, d1, d1 + L"\\tool.exe"},
+        {RESULT_CAPACITY, L";;x;" + d1 + L";y", d1 + L"\\tool.exe"},
+        {100, L"x;y", L""},
+        {37, L";", L""},
+    };
+    for (size_t r = 0; r < sizeof rows / sizeof rows[0]; r++) {
+        fault_scope scope;
+        int index;
+        EXPECT_EQ(rows[r].found, search(L"tool.exe", rows[r].value.c_str(), &index, rows[r].capacity))
+            << "row " << r;
+        const fault_counts &c = scope.counts();
+        std::vector<unsigned long> sizes = {2 * rows[r].capacity,
+                                            2 * ((unsigned long)rows[r].value.size() + 1)};
+        EXPECT_EQ(sizes, c.heap_sizes) << "row " << r;
+        EXPECT_EQ(2, c.heap_frees) << "row " << r;
+        EXPECT_EQ(0, c.stray_frees) << "row " << r;
+        EXPECT_EQ(0, c.flagged_calls) << "row " << r;
+        EXPECT_EQ(0, scope.outstanding_blocks()) << "row " << r;
+    }
+}
+
+// Found unchanged, found in the list, not found: each handle that a probe
+// opened is closed, once, before the search returns.
+TEST_F(SearchDirList, ClosesEverySearchHandleOnce)
+{
+    std::wstring d1 = tree_.dir(L"d1");
+    tree_.file(L"d1\\tool.exe");
+    tree_.file(L"here.exe");
+    struct row {
+        const wchar_t *name;
+        int matched;
+    } rows[] = {{L"here.exe", 1}, {L"tool.exe", 1}, {L"t*.exe", 1}, {L"none.exe", 0}};
+    for (const row &r : rows) {
+        fault_scope scope;
+        int index;
+        search(r.name, (L"x;" + d1).c_str(), &index);
+        std::string name(r.name, r.name + wcslen(r.name));
+        EXPECT_EQ(r.matched, scope.counts().finds_matched) << name;
+        EXPECT_EQ(r.matched, scope.counts().find_closes) << name;
+        EXPECT_EQ(0, scope.counts().stray_closes) << name;
+        EXPECT_EQ(0, scope.open_find_handles()) << name;
+    }
 }
 
 TEST_F(SearchDirList, ReadsAValueThatGrewAgain)
@@ -276,6 +363,12 @@ TEST_F(SearchDirList, ReadsAValueThatGrewAgain)
     EXPECT_EQ(d2 + L"\\tool.exe", std::wstring(result.data()));
     EXPECT_EQ(2, index);
     EXPECT_EQ(2, scope.counts().env_queries);
+    // The block that proved too small is given back before the larger one
+    // is taken.
+    std::vector<unsigned long> sizes = {2 * RESULT_CAPACITY, 4,
+                                        2 * ((unsigned long)grown.size() + 1)};
+    EXPECT_EQ(sizes, scope.counts().heap_sizes);
+    EXPECT_EQ(0, scope.counts().stray_frees);
     EXPECT_EQ(0, scope.outstanding_blocks());
 }
 
