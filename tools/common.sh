@@ -1,5 +1,7 @@
+# shellcheck shell=bash
 # Shared by the project's scripts: the build tree and its Wine prefix.
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck disable=SC2034  # read by the scripts that source this file
 build="$here/build"
 export WINEPREFIX="$here/build/wineprefix"
 export WINEDEBUG=-all
