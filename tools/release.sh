@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Makes the release from the last commit: tools/release.sh [--check]
+#
+# Installs what is missing, runs every test with both compilers, then
+# builds the committed sources twice more, in two fresh folders of
+# different names, with each compiler, and fails unless both folders hold
+# byte-identical programs and test programs. From the first folder's GCC
+# build it writes dist/pathseek-VERSION-win32.zip (the three programs, the
+# README and their SHA256SUMS) and dist/SHA256SUMS for the zip. Every file
+# time in the zip is the commit's time, so the same commit always gives
+# the same zip.
+#
+# --check only builds twice and compares: no tests, nothing written to dist/.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+check_only=false
+case "${1:-}" in
+    --check) check_only=true ;;
+    "") ;;
+    *) echo "usage: tools/release.sh [--check]" >&2; exit 2 ;;
+esac
+
+bash "$here/tools/setup.sh" strip-nondeterminism
+if [ -n "$(git -C "$here" status --porcelain --untracked-files=no)" ]; then
+    echo "note: uncommitted changes are not part of the release; it is built from $(git -C "$here" rev-parse --short HEAD)" >&2
+fi
+SOURCE_DATE_EPOCH="$(git -C "$here" log -1 --format=%ct)"
+export SOURCE_DATE_EPOCH
+
+if ! $check_only; then
+    bash "$here/tools/test.sh"
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+first="$work/first"
+second="$work/elsewhere/second"
+for tree in "$first" "$second"; do
+    mkdir -p "$tree"
+    git -C "$here" archive HEAD | tar -x -C "$tree"
+    for preset in gcc clang; do
+        echo "== building $preset in $tree" >&2
+        (cd "$tree" && cmake --preset "$preset" -DPATHSEEK_TESTS=ON >/dev/null &&
+            cmake --build --preset "$preset" >/dev/null)
+    done
+done
+
+differ=0
+for dir in build build-clang; do
+    count=0
+    for image in "$first/$dir/bin/"*.exe; do
+        name="$(basename "$image")"
+        count=$((count + 1))
+        if ! cmp -s "$image" "$second/$dir/bin/$name"; then
+            echo "not reproducible: $dir/bin/$name differs between two builds" >&2
+            differ=1
+        fi
+    done
+    echo "== $dir: $count images compared" >&2
+done
+[ "$differ" -eq 0 ] || exit 1
+echo "== both folders built the same bytes" >&2
+$check_only && exit 0
+
+version="$(sed -n 's/^project(pathseek VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLists.txt")"
+package="pathseek-$version-win32.zip"
+(cd "$first/build" && cpack -G ZIP >/dev/null)
+strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "$first/build/$package" >/dev/null
+mkdir -p "$here/dist"
+cp "$first/build/$package" "$here/dist/$package"
+(cd "$here/dist" && sha256sum "$package" >SHA256SUMS)
+echo "== dist/$package and dist/SHA256SUMS:" >&2
+cat "$here/dist/SHA256SUMS"
