@@ -3,12 +3,15 @@
 # mingw-w64 cross compilers, clang and lld (the second compiler), Wine with
 # 32-bit support, CMake, Ninja, the
 # GoogleTest sources, and a Japanese locale (Wine derives the ANSI code page
-# from the locale, and one test runs under the double-byte code page 932).
+# from the locale, and one test runs under the double-byte code page 932),
+# the linters (shellcheck, cppcheck, yamllint) and strip-nondeterminism for
+# the release zip.
 # Safe to run again. Further package names given as arguments are
 # installed too, when missing.
 set -euo pipefail
 
-packages=(mingw-w64 g++-mingw-w64-i686 wine wine64 wine32:i386 googletest cmake ninja-build locales clang lld "$@")
+packages=(mingw-w64 g++-mingw-w64-i686 wine wine64 wine32:i386 googletest cmake ninja-build locales clang lld
+    shellcheck cppcheck yamllint strip-nondeterminism "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
