@@ -6,13 +6,22 @@ build="$here/build"
 export WINEPREFIX="$here/build/wineprefix"
 export WINEDEBUG=-all
 
-# configure_and_build PRESET [cmake options]: the presets are gcc (into
-# build/) and clang (into build-clang/).
-configure_and_build() {
+# configure PRESET [cmake options]: the presets are gcc (into build/) and
+# clang (into build-clang/).
+configure() {
     local preset="$1"
     shift
-    (cd "$here" && cmake --preset "$preset" -DPATHSEEK_WINEPREFIX="$WINEPREFIX" "$@" >/dev/null &&
-        cmake --build --preset "$preset")
+    (cd "$here" && cmake --preset "$preset" -DPATHSEEK_WINEPREFIX="$WINEPREFIX" "$@" >/dev/null)
+}
+
+# configure_and_build PRESET [cmake options]: configures, then builds everything.
+configure_and_build() {
+    configure "$@" && (cd "$here" && cmake --build --preset "$1")
+}
+
+# build_programs PRESET: configures, then builds the three programs alone.
+build_programs() {
+    configure "$1" && (cd "$here" && cmake --build --preset "$1" --target pathseek-ed1 pathseek-ed2 pathseek)
 }
 
 # One Wine server for the whole run, started outside the tests: each test

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the programs and runs one under Wine: tools/run.sh [--edition N] [arguments]
+# Builds the three programs (not the tests) and runs one under Wine:
+# tools/run.sh [--edition N] [arguments]
 # Runs `pathseek notepad` when no arguments are given; prints exactly what
 # the program prints and ends with its exit status.
 set -euo pipefail
@@ -18,7 +19,7 @@ fi
 [ $# -gt 0 ] || set -- notepad
 
 bash "$here/tools/setup.sh"
-configure_and_build gcc >&2  # keep standard output for the program alone
+build_programs gcc >&2  # keep standard output for the program alone
 start_wine
 trap stop_wine EXIT
 status=0
