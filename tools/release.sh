@@ -21,7 +21,7 @@ case "${1:-}" in
     *) echo "usage: tools/release.sh [--check]" >&2; exit 2 ;;
 esac
 
-bash "$here/tools/setup.sh" strip-nondeterminism
+bash "$here/tools/setup.sh"
 if [ -n "$(git -C "$here" status --porcelain --untracked-files=no)" ]; then
     echo "note: uncommitted changes are not part of the release; it is built from $(git -C "$here" rev-parse --short HEAD)" >&2
 fi
