@@ -15,7 +15,8 @@ add_library(test_support STATIC
     tests/support/faults.cpp
     tests/support/capture.cpp
     tests/support/temp_tree.cpp
-    tests/support/run_program.cpp)
+    tests/support/run_program.cpp
+    tests/support/platform.cpp)
 target_link_libraries(test_support PUBLIC gtest)
 
 # One Wine prefix serves every build tree that the scripts test.

@@ -2,6 +2,9 @@
 // case they print, and whether they see past WOW64 redirection.
 #include <windows.h>
 
+#include <iostream>
+
+#include "../support/platform.h"
 #include "../support/temp_tree.h"
 #include "programs.h"
 
@@ -99,17 +102,47 @@ TEST(Editions, KeepALeadingSeparatorAsTyped)
     RemoveDirectoryW(at_root.c_str());
 }
 
+// The name as the system stores it in dir, as edition 3 prints it.
+std::wstring stored_name(const std::wstring &dir, const std::wstring &name)
+{
+    WIN32_FIND_DATAW record;
+    HANDLE h = FindFirstFileW((dir + L"\\" + name).c_str(), &record);
+    if (h == INVALID_HANDLE_VALUE)
+        return L"(no " + name + L")";
+    FindClose(h);
+    return record.cFileName;
+}
+
 // A file only in the 64-bit system directory is seen by a 32-bit process
-// only with redirection switched off.
+// only with redirection switched off. The 32-bit process writes it there
+// through the Sysnative alias, which Windows allows administrators alone;
+// 32-bit Windows has neither the alias nor any redirection.
 TEST(Editions, SeePastRedirectionOnlyForPath)
 {
+    std::wstring system32 = windows_directory() + L"\\system32";
+    std::vector<std::wstring> env = {L"PATH=" + system32, L"LIB=" + system32};
+    if (!under_wow64()) {
+        std::cout << "[   INFO   ] " << platform_description()
+                  << ": no WOW64, so nothing is redirected; every edition finds cmd.exe in "
+                  << narrow(system32) << "\n";
+        for (const edition_program &program : all_programs()) {
+            std::string want =
+                narrow(system32) + "\\" +
+                (program.edition == 3 ? narrow(stored_name(system32, L"cmd.exe")) : "cmd.exe") + "\n";
+            EXPECT_RUN(run_edition(program, L"cmd", env), want, 0) << program.edition;
+            EXPECT_RUN(run_edition(program, L"-p LIB cmd", env), want, 0) << program.edition;
+        }
+        return;
+    }
     std::wstring name = L"pathseek_probe" + std::to_wstring(GetCurrentProcessId());
-    std::wstring native = L"C:\\windows\\sysnative\\" + name + L".exe";
+    std::wstring native = windows_directory() + L"\\Sysnative\\" + name + L".exe";
     HANDLE h = CreateFileW(native.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h) << "no 64-bit system directory to write to";
+    if (h == INVALID_HANDLE_VALUE)
+        GTEST_SKIP() << "cannot create " << narrow(native) << " (error " << GetLastError()
+                     << "): writing into the 64-bit system directory needs administrator rights ("
+                     << platform_description() << ")";
     CloseHandle(h);
-    std::string found = "C:\\windows\\system32\\" + narrow(name) + ".exe\n";
-    std::vector<std::wstring> env = {L"PATH=C:\\windows\\system32", L"LIB=C:\\windows\\system32"};
+    std::string found = narrow(system32) + "\\" + narrow(name) + ".exe\n";
     for (const edition_program &program : all_programs()) {
         bool sees = program.edition >= 2;
         std::string want = sees ? found : "Not found\n";
@@ -122,8 +155,30 @@ TEST(Editions, SeePastRedirectionOnlyForPath)
     DeleteFileW(native.c_str());
 }
 
+// The system directory as this 32-bit process sees it holds cmd.exe on
+// every system: under WOW64 the redirected one, which every edition finds.
+TEST(Editions, FindTheCommandProcessorInTheSystemDirectory)
+{
+    std::wstring system = system_directory();
+    std::vector<std::wstring> env = {L"PATH=" + system, L"PATHEXT=.COM;.EXE;.BAT;.CMD"};
+    std::string dir = narrow(system) + "\\";
+    std::string stored = narrow(stored_name(system, L"cmd.exe"));
+    const char *lower[] = {"cmd.exe", "cmd.EXE", stored.c_str()};
+    const char *upper[] = {"CMD.exe", "CMD.EXE", stored.c_str()};
+    for (const edition_program &program : all_programs()) {
+        EXPECT_RUN(run_edition(program, L"cmd", env), dir + lower[program.edition - 1] + "\n", 0);
+        EXPECT_RUN(run_edition(program, L"CMD", env), dir + upper[program.edition - 1] + "\n", 0);
+        EXPECT_RUN(run_edition(program, L"no_such_name", env), "Not found\n", 1);
+    }
+}
+
+// The answers the README shows, in Wine's default environment; Windows
+// has a PATH and PATHEXT of its own.
 TEST(Editions, FindNotepadInWinesDefaultEnvironment)
 {
+    if (!under_wine())
+        GTEST_SKIP() << "the README's example needs Wine's default PATH and PATHEXT; this is "
+                     << platform_description();
     std::vector<std::wstring> env = {L"PATH=" + own_variable(L"PATH"),
                                      L"PATHEXT=" + own_variable(L"PATHEXT")};
     const std::string system32 = "C:\\windows\\system32\\";

@@ -2,6 +2,9 @@
 // and status: never a crash, a hang, or a cut path printed as found.
 #include <windows.h>
 
+#include <iostream>
+
+#include "../support/platform.h"
 #include "../support/temp_tree.h"
 #include "programs.h"
 
@@ -14,6 +17,35 @@ std::string bytes_in_code_page(const std::wstring &text, unsigned code_page)
     std::string out(n, '\0');
     WideCharToMultiByte(code_page, 0, text.data(), (int)text.size(), &out[0], n, nullptr, nullptr);
     return out;
+}
+
+// The first of the default candidates for name that FindFirstFileW finds
+// from folder, as a program prints a direct hit: as searched, or (stored)
+// as the system stores it; "Not found" when none is found, since the
+// list here is that same folder.
+std::string direct_answer(const std::wstring &name, const std::wstring &folder, bool stored)
+{
+    std::vector<std::wstring> candidates;
+    if (name.find(L'.') != std::wstring::npos)
+        candidates.push_back(name);
+    else
+        for (const wchar_t *extension : {L".com", L".exe", L".bat", L".cmd"})
+            candidates.push_back(name + extension);
+    wchar_t saved[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, saved);
+    SetCurrentDirectoryW(folder.c_str());
+    std::string answer = "Not found\n";
+    for (const std::wstring &candidate : candidates) {
+        WIN32_FIND_DATAW record;
+        HANDLE h = FindFirstFileW(candidate.c_str(), &record);
+        if (h == INVALID_HANDLE_VALUE)
+            continue;
+        FindClose(h);
+        answer = narrow(stored ? std::wstring(record.cFileName) : candidate) + "\n";
+        break;
+    }
+    SetCurrentDirectoryW(saved);
+    return answer;
 }
 
 std::string program_name(const edition_program &program)
@@ -44,9 +76,17 @@ TEST_P(Hostile, CommandLinesOfEveryShape)
     tree_.file(L"d1\\tool.exe");
     std::vector<std::wstring> env = {L"PATH=" + tree_.path(L"d1")};
 
-    // The longest command line the system passes: 32,766 units.
+    // The longest command line the system passes: 32,766 units and the
+    // terminator. One unit more, CreateProcessW's documented limit of
+    // 32,767 characters with the terminator refuses on Windows; Wine starts
+    // the program all the same (measured, Wine 8.0), and it answers.
     std::wstring longest = L"prog " + std::wstring(32766 - 5, L'n');
     EXPECT_RUN(raw(longest, env), "Not found\n", 1);
+    program_run over = run_program(program_path(GetParam().file), longest + L"n", env, tree_.root());
+    if (under_wine())
+        EXPECT_RUN(over, "Not found\n", 1) << "Wine accepts 32,767 units";
+    else
+        EXPECT_NE(0u, over.start_error) << "Windows refuses 32,767 units";
 
     std::wstring many = L"prog";
     for (int k = 0; k < 3000; k++)
@@ -77,7 +117,10 @@ TEST_P(Hostile, NamesOfEveryShape)
     EXPECT_RUN(run(L"%s%n", env), hit(L"d1\\%s%n.exe"), 0);
     EXPECT_RUN(run(L"t?ol", env), hit(stored ? L"d1\\tool.exe" : L"d1\\t?ol.exe"), 0);
     EXPECT_RUN(run(L"*", env), stored ? "Here.Exe\n" : "*.exe\n", 0);
-    EXPECT_RUN(run(L"C:here", env), stored ? "C:Here.Exe\n" : "C:here.exe\n", 0);
+    // A drive with no separator: relative to that drive's current folder.
+    std::string drive = narrow(tree_.root().substr(0, 2));
+    EXPECT_RUN(run(tree_.root().substr(0, 2) + L"here", env),
+               drive + (stored ? "Here.Exe\n" : "here.exe\n"), 0);
     EXPECT_RUN(run(L"./here.exe", env), stored ? "./Here.Exe\n" : "./here.exe\n", 0);
     EXPECT_RUN(run(L"./here", env), "Not found\n", 1);
 
@@ -95,16 +138,20 @@ TEST_P(Hostile, NamesOfEveryShape)
     EXPECT_RUN(run(L"tool", {L"PATH=" + forward}), hit(L"d1\\tool.exe"), 0);
 }
 
-// Wine's FindFirstFileW matches a DOS device name with any extension, as
-// the legacy rule that "NUL.com" opens the NUL device has it; the record
-// then names the device itself. The programs report what the system
-// reports: these names do resolve, to the device.
-TEST_P(Hostile, DeviceNamesResolveToTheDevice)
+// A DOS device name. Wine's FindFirstFileW matches one with any extension,
+// as the legacy rule that "NUL.com" opens the NUL device has it, and the
+// record names the device itself (measured, Wine 8.0): the direct try
+// finds it. What Windows' FindFirstFileW answers for a device is not
+// documented (the documentation only says that "NUL.txt" is equivalent
+// to "NUL", and Windows 11 narrowed that rule), so there the expectation
+// is the system's own answer for the same candidates from the same
+// folder: the programs report what the system reports.
+TEST_P(Hostile, DeviceNamesResolveAsTheSystemReports)
 {
     std::vector<std::wstring> env = {L"PATH=" + tree_.root()};
     struct row {
         const wchar_t *name;
-        const char *as_searched;
+        const char *as_searched;  // under Wine
         const char *stored;
     } rows[] = {
         {L"NUL", "NUL.com\n", "NUL\n"},
@@ -112,8 +159,17 @@ TEST_P(Hostile, DeviceNamesResolveToTheDevice)
         {L"COM1", "COM1.com\n", "COM1\n"},
         {L"nul.exe", "nul.exe\n", "nul\n"},
     };
-    for (const row &r : rows)
-        EXPECT_RUN(run(r.name, env), edition() == 3 ? r.stored : r.as_searched, 0) << narrow(r.name);
+    bool wine = under_wine();
+    if (!wine)
+        std::cout << "[   INFO   ] " << platform_description()
+                  << ": device names are expected as FindFirstFileW answers them here; Windows "
+                     "documents no answer\n";
+    for (const row &r : rows) {
+        std::string want = wine ? (edition() == 3 ? r.stored : r.as_searched)
+                                : direct_answer(r.name, tree_.root(), edition() == 3);
+        unsigned long status = want == "Not found\n" ? 1 : 0;
+        EXPECT_RUN(run(r.name, env), want, status) << narrow(r.name) << ", " << platform_description();
+    }
 }
 
 TEST_P(Hostile, VariablesOfEveryShape)

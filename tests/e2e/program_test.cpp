@@ -2,6 +2,7 @@
 // command lines, exact environment blocks, exact bytes and status.
 #include <windows.h>
 
+#include "../support/platform.h"
 #include "../support/temp_tree.h"
 #include "programs.h"
 
@@ -119,7 +120,16 @@ TEST_P(Program, AHitThatCannotBeReportedWholeIsNotFound)
     std::wstring full = tree_.path(deep + L"\\" + name);
     ASSERT_EQ(260u, full.size());
     std::vector<std::wstring> env = {L"PATH=" + deep + L";" + tree_.path(L"short")};
-    EXPECT_RUN(run(name, env), "Not found\n", 1);
+    if (under_wine()) {
+        // Wine's file functions take the 260-unit path (measured, Wine 8.0).
+        EXPECT_RUN(run(name, env), "Not found\n", 1);
+    } else {
+        // Windows' file functions refuse a path of MAX_PATH units or more
+        // from a program that is not long-path aware (documented, "Maximum
+        // Path Length Limitation"), so the deep file is not seen at all
+        // and the later element answers.
+        EXPECT_RUN(run(name, env), out_of(L"short\\" + name), 0) << platform_description();
+    }
 
     // One unit shorter fits exactly.
     std::wstring fits = std::wstring(dir_units - 1, L'e');

@@ -2,6 +2,21 @@
 
 #include <windows.h>
 
+namespace {
+
+// The long form of a full path, so that a test can make a tree deeper than
+// MAX_PATH allows elsewhere: Windows refuses to create a directory of
+// more than 248 units, or any path of 260, without it (Wine does not).
+// Temporary folders are on a drive.
+std::wstring long_form(const std::wstring &full)
+{
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\')
+        return L"\\\\?\\" + full;
+    return full;
+}
+
+}  // namespace
+
 temp_tree::temp_tree()
 {
     static unsigned serial;
@@ -30,7 +45,7 @@ std::wstring temp_tree::dir(const std::wstring &relative) const
     std::wstring full = path(relative);
     for (size_t k = root_.size() + 1; k <= full.size(); k++)
         if (k == full.size() || full[k] == L'\\')
-            CreateDirectoryW(full.substr(0, k).c_str(), nullptr);
+            CreateDirectoryW(long_form(full.substr(0, k)).c_str(), nullptr);
     return full;
 }
 
@@ -40,7 +55,8 @@ std::wstring temp_tree::file(const std::wstring &relative) const
     if (slash != std::wstring::npos)
         dir(relative.substr(0, slash));
     std::wstring full = path(relative);
-    HANDLE h = CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE h = CreateFileW(long_form(full).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                           nullptr);
     CloseHandle(h);
     return full;
 }
@@ -48,7 +64,7 @@ std::wstring temp_tree::file(const std::wstring &relative) const
 void remove_tree(const std::wstring &path)
 {
     WIN32_FIND_DATAW record;
-    HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &record);
+    HANDLE h = FindFirstFileW((long_form(path) + L"\\*").c_str(), &record);
     if (h != INVALID_HANDLE_VALUE) {
         do {
             std::wstring name = record.cFileName;
@@ -58,9 +74,9 @@ void remove_tree(const std::wstring &path)
             if (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 remove_tree(child);
             else
-                DeleteFileW(child.c_str());
+                DeleteFileW(long_form(child).c_str());
         } while (FindNextFileW(h, &record));
         FindClose(h);
     }
-    RemoveDirectoryW(path.c_str());
+    RemoveDirectoryW(long_form(path).c_str());
 }

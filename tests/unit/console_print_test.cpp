@@ -39,11 +39,19 @@ TEST(ConsolePrint, SendsAZeroUnitAsAByte)
 
 TEST(ConsolePrint, ConvertsToTheAnsiCodePage)
 {
-    // Code page 1252 holds e-acute; a Cyrillic letter becomes the
-    // system's replacement character.
-    ASSERT_EQ(1252u, GetACP());
     std::string out = capture_stdout([] { return console_print(L"%s", L"caf\u00e9 \u0416"); });
-    EXPECT_EQ("caf\xe9 ?", out);
+    if (GetACP() == 1252) {
+        // Code page 1252 holds e-acute; a Cyrillic letter becomes the
+        // system's replacement character.
+        EXPECT_EQ("caf\xe9 ?", out);
+        return;
+    }
+    // Any other code page (Wine takes it from the locale, Windows from the
+    // system's language): the system's own conversion of the same text.
+    const wchar_t text[] = L"caf\u00e9 \u0416";
+    char bytes[32];
+    int n = WideCharToMultiByte(CP_ACP, 0, text, 6, bytes, sizeof bytes, nullptr, nullptr);
+    EXPECT_EQ(std::string(bytes, n), out) << "code page " << GetACP();
 }
 
 // Targets by their values, as callers pass them: 1 standard output, 2

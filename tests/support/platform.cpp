@@ -1,0 +1,84 @@
+#include "platform.h"
+
+#include <windows.h>
+
+namespace {
+
+// IsWow64Process2 tells the native machine (ARM64 as well as x64); it is
+// new in Windows 10 1511, so it is looked up rather than imported.
+USHORT native_machine()
+{
+    typedef BOOL(WINAPI * is_wow64_process2)(HANDLE, USHORT *, USHORT *);
+    HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+    auto query = (is_wow64_process2)(void *)GetProcAddress(kernel32, "IsWow64Process2");
+    USHORT process = 0, native = 0;
+    if (query && query(GetCurrentProcess(), &process, &native))
+        return native;
+    BOOL wow64 = FALSE;
+    IsWow64Process(GetCurrentProcess(), &wow64);
+    return wow64 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386;
+}
+
+std::wstring directory_from(UINT (WINAPI *query)(LPWSTR, UINT))
+{
+    wchar_t dir[MAX_PATH];
+    UINT n = query(dir, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return std::wstring();
+    while (n > 0 && dir[n - 1] == L'\\')
+        n--;
+    return std::wstring(dir, n);
+}
+
+}  // namespace
+
+bool under_wine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+bool under_wow64()
+{
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+std::string platform_description()
+{
+    std::string text;
+    if (under_wine()) {
+        typedef const char *(__cdecl * wine_version)();
+        auto version = (wine_version)(void *)GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
+                                                            "wine_get_version");
+        text = std::string("Wine ") + version();
+    } else {
+        // RtlGetVersion tells the true version; GetVersionEx lies to
+        // programs without a manifest.
+        typedef LONG(WINAPI * rtl_get_version)(OSVERSIONINFOW *);
+        auto query = (rtl_get_version)(void *)GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
+                                                             "RtlGetVersion");
+        OSVERSIONINFOW info = {};
+        info.dwOSVersionInfoSize = sizeof info;
+        if (query)
+            query(&info);
+        text = "Windows " + std::to_string(info.dwMajorVersion) + "." +
+               std::to_string(info.dwMinorVersion) + " build " + std::to_string(info.dwBuildNumber);
+    }
+    if (!under_wow64())
+        return text + ", 32-bit";
+    USHORT native = native_machine();
+    return text + (native == IMAGE_FILE_MACHINE_ARM64   ? ", WOW64 on ARM64"
+                   : native == IMAGE_FILE_MACHINE_AMD64 ? ", WOW64 on x64"
+                                                        : ", WOW64 on machine " +
+                                                              std::to_string(native));
+}
+
+std::wstring windows_directory()
+{
+    return directory_from(GetWindowsDirectoryW);
+}
+
+std::wstring system_directory()
+{
+    return directory_from(GetSystemDirectoryW);
+}

@@ -1,0 +1,22 @@
+// What the tests run on: Wine or Windows itself, and which machine. Where
+// the two answer differently, a test states both answers and picks by
+// these.
+#pragma once
+
+#include <string>
+
+// True under Wine: its ntdll exports wine_get_version, Windows' does not.
+bool under_wine();
+
+// True when this 32-bit process runs under WOW64 on a 64-bit system (x64
+// or ARM64); false on 32-bit Windows, where nothing is redirected.
+bool under_wow64();
+
+// One line for the test output: "Wine 8.0, WOW64 on x64", "Windows 10.0
+// build 22631, WOW64 on ARM64", "Windows ..., 32-bit".
+std::string platform_description();
+
+// The Windows directory and the system directory (as this process sees
+// it, redirected or not), without a trailing backslash.
+std::wstring windows_directory();
+std::wstring system_directory();
