@@ -62,3 +62,22 @@ set_tests_properties(e2e PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")
 add_test(NAME e2e_code_page_932 COMMAND e2e_tests --gtest_filter=CodePage.*)
 set_tests_properties(e2e_code_page_932 PROPERTIES
     ENVIRONMENT "${PATHSEEK_TEST_ENV};LC_ALL=ja_JP.UTF-8;PATHSEEK_EXPECT_ACP=932")
+
+# The test bundle for a Windows machine: the three programs, every test
+# program and run-tests.cmd, which runs them all from wherever the zip is
+# unpacked (the test programs find the programs beside themselves).
+set(PATHSEEK_BUNDLE ${CMAKE_BINARY_DIR}/pathseek-${PROJECT_VERSION}-win32-tests.zip)
+set(bundle_targets pathseek-ed1 pathseek-ed2 pathseek
+    unit_tests_ed1 unit_tests_ed2 unit_tests_ed3 e2e_tests)
+set(bundle_files "")
+foreach(target IN LISTS bundle_targets)
+    list(APPEND bundle_files $<TARGET_FILE:${target}>)
+endforeach()
+add_custom_command(OUTPUT ${PATHSEEK_BUNDLE}
+    COMMAND ${CMAKE_COMMAND} -DSTAGE=${CMAKE_BINARY_DIR}/bundle -DZIP=${PATHSEEK_BUNDLE}
+        -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/tests/bundle/run-tests.cmd
+        "-DFILES=${bundle_files}" -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/bundle.cmake
+    DEPENDS ${bundle_targets} tests/bundle/run-tests.cmd cmake/bundle.cmake
+    COMMENT "Making the test bundle"
+    VERBATIM)
+add_custom_target(test_bundle DEPENDS ${PATHSEEK_BUNDLE})

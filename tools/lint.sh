@@ -26,5 +26,5 @@ done
 
 if [ -d .github ]; then
     echo "== yamllint: .github/"
-    yamllint --strict .github
+    yamllint --strict .yamllint .github
 fi

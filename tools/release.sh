@@ -4,11 +4,12 @@
 # Installs what is missing, runs every test with both compilers, then
 # builds the committed sources twice more, in two fresh folders of
 # different names, with each compiler, and fails unless both folders hold
-# byte-identical programs and test programs. From the first folder's GCC
-# build it writes dist/pathseek-VERSION-win32.zip (the three programs, the
-# README and their SHA256SUMS) and dist/SHA256SUMS for the zip. Every file
-# time in the zip is the commit's time, so the same commit always gives
-# the same zip.
+# byte-identical programs, test programs and zips. From the first folder's
+# GCC build it writes dist/pathseek-VERSION-win32.zip (the three programs,
+# the README and their SHA256SUMS), dist/pathseek-VERSION-win32-tests.zip
+# (the test bundle for a Windows machine) and dist/SHA256SUMS for both.
+# Every file time in the zips is the commit's time, so the same commit
+# always gives the same zips.
 #
 # --check only builds twice and compares: no tests, nothing written to dist/.
 set -euo pipefail
@@ -44,6 +45,10 @@ for tree in "$first" "$second"; do
         (cd "$tree" && cmake --preset "$preset" -DPATHSEEK_TESTS=ON >/dev/null &&
             cmake --build --preset "$preset" >/dev/null)
     done
+    (cd "$tree/build" && cmake --build . --target test_bundle >/dev/null && cpack -G ZIP >/dev/null)
+    for zip in "$tree"/build/pathseek-*.zip; do
+        strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "$zip" >/dev/null
+    done
 done
 
 differ=0
@@ -59,16 +64,24 @@ for dir in build build-clang; do
     done
     echo "== $dir: $count images compared" >&2
 done
+packages=()
+for zip in "$first"/build/pathseek-*.zip; do
+    packages+=("$(basename "$zip")")
+    if ! cmp -s "$zip" "$second/build/$(basename "$zip")"; then
+        echo "not reproducible: build/$(basename "$zip") differs between two builds" >&2
+        differ=1
+    fi
+done
+echo "== zips compared: ${packages[*]}" >&2
 [ "$differ" -eq 0 ] || exit 1
 echo "== both folders built the same bytes" >&2
 $check_only && exit 0
 
-version="$(sed -n 's/^project(pathseek VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLists.txt")"
-package="pathseek-$version-win32.zip"
-(cd "$first/build" && cpack -G ZIP >/dev/null)
-strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "$first/build/$package" >/dev/null
 mkdir -p "$here/dist"
-cp "$first/build/$package" "$here/dist/$package"
-(cd "$here/dist" && sha256sum "$package" >SHA256SUMS)
-echo "== dist/$package and dist/SHA256SUMS:" >&2
+rm -f "$here"/dist/pathseek-*.zip
+for package in "${packages[@]}"; do
+    cp "$first/build/$package" "$here/dist/$package"
+done
+(cd "$here/dist" && sha256sum "${packages[@]}" >SHA256SUMS)
+echo "== dist/SHA256SUMS:" >&2
 cat "$here/dist/SHA256SUMS"

@@ -1,0 +1,26 @@
+@echo off
+rem Runs every test program of this bundle from this folder, one after the
+rem other, each showing its own summary. The last line counts the test
+rem programs that passed and failed; the status is 0 only when none failed.
+rem Plain forms only, so that Wine's cmd.exe runs it as Windows' does.
+setlocal
+pushd "%~dp0"
+set passed=0
+set failed=0
+ver
+call :run unit_tests_ed1.exe
+call :run unit_tests_ed2.exe
+call :run unit_tests_ed3.exe
+call :run e2e_tests.exe
+popd
+echo %passed% passed, %failed% failed
+if not "%failed%"=="0" exit /b 1
+exit /b 0
+
+rem A crash gives a negative status and a missing program 9009: anything
+rem but 0 is a failure.
+:run
+echo == %1
+%1
+if "%errorlevel%"=="0" (set /a passed+=1) else (set /a failed+=1)
+goto :eof
