@@ -14,7 +14,8 @@ while IFS= read -r file; do
     if [[ "$file" == *.sh ]] || head -n 1 "$file" | grep -qE '^#!.*[/ ](ba)?sh$'; then
         scripts+=("$file")
     fi
-done < <(git ls-files)
+done < <(git ls-files 2>/dev/null || find . -path ./build -prune -o -path './build-*' -prune -o \
+    -path ./.git -prune -o -type f -print)
 echo "== shellcheck: ${#scripts[@]} scripts"
 shellcheck -x -P SCRIPTDIR "${scripts[@]}"
 

@@ -23,10 +23,22 @@ case "${1:-}" in
 esac
 
 bash "$here/tools/setup.sh"
-if [ -n "$(git -C "$here" status --porcelain --untracked-files=no)" ]; then
-    echo "note: uncommitted changes are not part of the release; it is built from $(git -C "$here" rev-parse --short HEAD)" >&2
+# The sources: the last commit, or, outside a git checkout (a source
+# archive), the tree as it is but for what builds put in it.
+if git -C "$here" rev-parse --verify -q HEAD >/dev/null 2>&1; then
+    if [ -n "$(git -C "$here" status --porcelain --untracked-files=no)" ]; then
+        echo "note: uncommitted changes are not part of the release; it is built from $(git -C "$here" rev-parse --short HEAD)" >&2
+    fi
+    SOURCE_DATE_EPOCH="$(git -C "$here" log -1 --format=%ct)"
+    copy_sources() { git -C "$here" archive HEAD | tar -x -C "$1"; }
+else
+    $check_only || { echo "a release is made from a git checkout" >&2; exit 1; }
+    SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-946684800}"
+    copy_sources() {
+        tar -C "$here" --exclude=./build --exclude='./build-*' --exclude=./dist --exclude=./.git \
+            -c . | tar -x -C "$1"
+    }
 fi
-SOURCE_DATE_EPOCH="$(git -C "$here" log -1 --format=%ct)"
 export SOURCE_DATE_EPOCH
 
 if ! $check_only; then
@@ -39,7 +51,7 @@ first="$work/first"
 second="$work/elsewhere/second"
 for tree in "$first" "$second"; do
     mkdir -p "$tree"
-    git -C "$here" archive HEAD | tar -x -C "$tree"
+    copy_sources "$tree"
     for preset in gcc clang; do
         echo "== building $preset in $tree" >&2
         (cd "$tree" && cmake --preset "$preset" -DPATHSEEK_TESTS=ON >/dev/null &&
