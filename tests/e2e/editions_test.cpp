@@ -172,8 +172,10 @@ TEST(Editions, FindTheCommandProcessorInTheSystemDirectory)
     }
 }
 
-// The answers the README shows, in Wine's default environment; Windows
-// has a PATH and PATHEXT of its own.
+// The answers the README shows, in Wine's default environment (measured:
+// system32 first on PATH, PATHEXT in lower case). Windows gives every
+// machine a PATH and PATHEXT of its own, so there the test skips and says
+// why; the system-directory test above covers Windows.
 TEST(Editions, FindNotepadInWinesDefaultEnvironment)
 {
     if (!under_wine())
