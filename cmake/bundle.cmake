@@ -4,7 +4,8 @@
 #
 # Every member has the same permissions and time (SOURCE_DATE_EPOCH when
 # set, else a fixed date) and the members keep the order given, so the
-# same files always make the same zip.
+# same files make the same zip; only the owner recorded for each member is
+# the builder's, which tools/release.sh normalises.
 file(REMOVE_RECURSE "${STAGE}")
 file(MAKE_DIRECTORY "${STAGE}")
 set(permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
