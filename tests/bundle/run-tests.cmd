@@ -17,10 +17,11 @@ echo %passed% passed, %failed% failed
 if not "%failed%"=="0" exit /b 1
 exit /b 0
 
-rem A crash gives a negative status and a missing program 9009: anything
-rem but 0 is a failure.
+rem Started by its path in this folder, so that no setting of the search
+rem order can pick another program. A crash gives a negative status and a
+rem missing program 9009: anything but 0 is a failure.
 :run
 echo == %1
-%1
+.\%1
 if "%errorlevel%"=="0" (set /a passed+=1) else (set /a failed+=1)
 goto :eof
