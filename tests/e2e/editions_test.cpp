@@ -102,17 +102,6 @@ TEST(Editions, KeepALeadingSeparatorAsTyped)
     RemoveDirectoryW(at_root.c_str());
 }
 
-// The name as the system stores it in dir, as edition 3 prints it.
-std::wstring stored_name(const std::wstring &dir, const std::wstring &name)
-{
-    WIN32_FIND_DATAW record;
-    HANDLE h = FindFirstFileW((dir + L"\\" + name).c_str(), &record);
-    if (h == INVALID_HANDLE_VALUE)
-        return L"(no " + name + L")";
-    FindClose(h);
-    return record.cFileName;
-}
-
 // A file only in the 64-bit system directory is seen by a 32-bit process
 // only with redirection switched off. The 32-bit process writes it there
 // through the Sysnative alias, which Windows allows administrators alone;
@@ -128,7 +117,7 @@ TEST(Editions, SeePastRedirectionOnlyForPath)
         for (const edition_program &program : all_programs()) {
             std::string want =
                 narrow(system32) + "\\" +
-                (program.edition == 3 ? narrow(stored_name(system32, L"cmd.exe")) : "cmd.exe") + "\n";
+                (program.edition == 3 ? narrow(reported_name(system32 + L"\\cmd.exe")) : "cmd.exe") + "\n";
             EXPECT_RUN(run_edition(program, L"cmd", env), want, 0) << program.edition;
             EXPECT_RUN(run_edition(program, L"-p LIB cmd", env), want, 0) << program.edition;
         }
@@ -162,7 +151,7 @@ TEST(Editions, FindTheCommandProcessorInTheSystemDirectory)
     std::wstring system = system_directory();
     std::vector<std::wstring> env = {L"PATH=" + system, L"PATHEXT=.COM;.EXE;.BAT;.CMD"};
     std::string dir = narrow(system) + "\\";
-    std::string stored = narrow(stored_name(system, L"cmd.exe"));
+    std::string stored = narrow(reported_name(system + L"\\cmd.exe"));
     const char *lower[] = {"cmd.exe", "cmd.EXE", stored.c_str()};
     const char *upper[] = {"CMD.exe", "CMD.EXE", stored.c_str()};
     for (const edition_program &program : all_programs()) {

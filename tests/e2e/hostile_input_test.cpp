@@ -36,12 +36,10 @@ std::string direct_answer(const std::wstring &name, const std::wstring &folder, 
     SetCurrentDirectoryW(folder.c_str());
     std::string answer = "Not found\n";
     for (const std::wstring &candidate : candidates) {
-        WIN32_FIND_DATAW record;
-        HANDLE h = FindFirstFileW(candidate.c_str(), &record);
-        if (h == INVALID_HANDLE_VALUE)
+        std::wstring reported = reported_name(candidate);
+        if (reported.empty())
             continue;
-        FindClose(h);
-        answer = narrow(stored ? std::wstring(record.cFileName) : candidate) + "\n";
+        answer = narrow(stored ? reported : candidate) + "\n";
         break;
     }
     SetCurrentDirectoryW(saved);

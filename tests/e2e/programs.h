@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -29,6 +30,18 @@ inline const std::vector<edition_program> &all_programs()
 inline std::string narrow(const std::wstring &text)
 {
     return std::string(text.begin(), text.end());
+}
+
+// The name the system reports for path (for a file, its name as stored:
+// what edition 3 prints), or empty when FindFirstFileW finds nothing.
+inline std::wstring reported_name(const std::wstring &path)
+{
+    WIN32_FIND_DATAW record;
+    HANDLE h = FindFirstFileW(path.c_str(), &record);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::wstring();
+    FindClose(h);
+    return record.cFileName;
 }
 
 // Runs one edition's program; nothing may ever reach standard error.

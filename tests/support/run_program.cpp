@@ -86,16 +86,13 @@ program_run run_program(const std::wstring &exe, const std::wstring &command_lin
     if (!started) {
         run.status = 0xDEADBEEF;
         run.err = "CreateProcessW failed";
-    } else if (!out_read) {
-        WaitForSingleObject(pi.hProcess, INFINITE);
-        GetExitCodeProcess(pi.hProcess, &run.status);
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
     } else {
-        // Both pipes are drained at once, so neither can fill and stall it.
-        std::thread err_reader([&] { run.err = drain(err_read); });
-        run.out = drain(out_read);
-        err_reader.join();
+        if (out_read) {
+            // Both pipes are drained at once, so neither can fill and stall it.
+            std::thread err_reader([&] { run.err = drain(err_read); });
+            run.out = drain(out_read);
+            err_reader.join();
+        }
         WaitForSingleObject(pi.hProcess, INFINITE);
         GetExitCodeProcess(pi.hProcess, &run.status);
         CloseHandle(pi.hProcess);
