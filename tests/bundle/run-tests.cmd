@@ -2,7 +2,11 @@
 rem Runs every test program of this bundle from this folder, one after the
 rem other, each showing its own summary. The last line counts the test
 rem programs that passed and failed; the status is 0 only when none failed.
-rem Plain forms only, so that Wine's cmd.exe runs it as Windows' does.
+rem Plain forms only, so that one script serves both: Wine's cmd.exe
+rem expands no wildcard inside quotes and stops a PATH search at the first
+rem empty element (both measured, Wine 8.0), while Windows' cmd.exe is not
+rem asked to do either. So no wildcard names the test programs and none is
+rem found through PATH: each is named here and started by its path.
 setlocal
 pushd "%~dp0"
 set passed=0

@@ -161,10 +161,13 @@ TEST(Editions, FindTheCommandProcessorInTheSystemDirectory)
     }
 }
 
-// The answers the README shows, in Wine's default environment (measured:
-// system32 first on PATH, PATHEXT in lower case). Windows gives every
-// machine a PATH and PATHEXT of its own, so there the test skips and says
-// why; the system-directory test above covers Windows.
+// The answers the README shows, in Wine's default environment: under Wine
+// system32 comes first on PATH and PATHEXT is in lower case (measured, Wine
+// 8.0), so the three editions print what the rows below say. On Windows
+// both variables are the machine's own (whatever its installed software
+// has put there), so no answer can be stated in advance: the test skips
+// there and says why, and the system-directory test above, which sets
+// both variables itself, states the Windows answer.
 TEST(Editions, FindNotepadInWinesDefaultEnvironment)
 {
     if (!under_wine())
