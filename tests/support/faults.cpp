@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string.h>
+
 #include <map>
 #include <set>
 
@@ -22,6 +24,11 @@ struct hooks {
     decltype(&FindClose) real_close = nullptr;
     decltype(&WideCharToMultiByte) real_convert = nullptr;
     decltype(&WriteFile) real_write = nullptr;
+    decltype(&GetConsoleMode) real_console_mode = nullptr;
+    decltype(&WriteConsoleW) real_console_write = nullptr;
+    decltype(&GetProcAddress) real_proc_address = nullptr;
+    FARPROC real_switch = nullptr;
+    int write_calls = 0;  // WriteFile and WriteConsoleW together
 };
 
 hooks &state()
@@ -48,6 +55,8 @@ LPVOID WINAPI hooked_alloc(HANDLE heap, DWORD flags, SIZE_T bytes)
         return nullptr;
     }
     void *block = h.real_alloc(heap, flags, bytes);
+    if (block)
+        memset(block, 0xCC, bytes);
     h.counts.heap_sizes.push_back((unsigned long)bytes);
     h.live[block] = (unsigned long)bytes;
     return block;
@@ -131,6 +140,17 @@ int WINAPI hooked_convert(UINT code_page, DWORD flags, LPCWCH text, int units, L
             SetLastError(ERROR_INSUFFICIENT_BUFFER);
             return 0;
         }
+        if (h.plan.windows_utf8) {
+            if (flags & ~(DWORD)WC_ERR_INVALID_CHARS) {
+                SetLastError(ERROR_INVALID_FLAGS);
+                return 0;
+            }
+            if (default_char || used_default) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return 0;
+            }
+            return h.real_convert(CP_UTF8, flags, text, units, bytes, size, nullptr, nullptr);
+        }
     }
     return h.real_convert(code_page, flags, text, units, bytes, size, default_char, used_default);
 }
@@ -140,7 +160,8 @@ BOOL WINAPI hooked_write(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD writte
 {
     hooks &h = state();
     if (h.armed) {
-        int call = ++h.counts.writes;
+        h.counts.writes++;
+        int call = ++h.write_calls;
         if (fails(call, h.plan.write_fail_at, h.plan.write_fail_persistent)) {
             h.counts.write_failed++;
             if (written)
@@ -154,6 +175,76 @@ BOOL WINAPI hooked_write(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD writte
         }
     }
     return h.real_write(file, bytes, count, written, overlapped);
+}
+
+BOOL WINAPI hooked_console_mode(HANDLE handle, LPDWORD mode)
+{
+    hooks &h = state();
+    if (h.armed) {
+        h.counts.console_modes++;
+        if (h.plan.console && handle == h.plan.console) {
+            *mode = ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT;
+            return TRUE;
+        }
+    }
+    return h.real_console_mode(handle, mode);
+}
+
+BOOL WINAPI hooked_console_write(HANDLE handle, const VOID *text, DWORD units, LPDWORD written,
+                                 LPVOID reserved)
+{
+    hooks &h = state();
+    if (!h.armed)
+        return h.real_console_write(handle, text, units, written, reserved);
+    h.counts.console_writes++;
+    int call = ++h.write_calls;
+    if (fails(call, h.plan.write_fail_at, h.plan.write_fail_persistent)) {
+        h.counts.write_failed++;
+        if (written)
+            *written = 0;
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    DWORD shown = units;
+    if (call == h.plan.write_short_at && units > 0) {
+        h.counts.write_failed++;
+        shown = units - 1;
+    }
+    if (h.plan.console && handle == h.plan.console) {
+        h.counts.console_text.append((const wchar_t *)text, shown);
+        if (written)
+            *written = shown;
+        return TRUE;
+    }
+    return h.real_console_write(handle, text, shown, written, reserved);
+}
+
+BOOL WINAPI counting_switch(PVOID *old_state)
+{
+    hooks &h = state();
+    h.counts.switch_calls++;
+    return ((BOOL(WINAPI *)(PVOID *))(void *)h.real_switch)(old_state);
+}
+
+BOOL WINAPI failing_switch(PVOID *)
+{
+    state().counts.switch_calls++;
+    SetLastError(ERROR_INVALID_FUNCTION);
+    return FALSE;
+}
+
+FARPROC WINAPI hooked_proc_address(HMODULE module, LPCSTR name)
+{
+    hooks &h = state();
+    FARPROC found = h.real_proc_address(module, name);
+    if (!h.armed || IS_INTRESOURCE(name) || strcmp(name, "Wow64DisableWow64FsRedirection") != 0)
+        return found;
+    if (h.plan.redirection == fault_plan::NO_SWITCH)
+        return nullptr;
+    if (h.plan.redirection == fault_plan::FAILING_SWITCH)
+        return (FARPROC)(void *)&failing_switch;
+    h.real_switch = found;
+    return found ? (FARPROC)(void *)&counting_switch : nullptr;
 }
 
 template <typename F> void install(const char *name, F hook, F *real)
@@ -174,7 +265,11 @@ fault_scope::fault_scope(const fault_plan &plan)
     install("FindClose", &hooked_close, &h.real_close);
     install("WideCharToMultiByte", &hooked_convert, &h.real_convert);
     install("WriteFile", &hooked_write, &h.real_write);
+    install("GetConsoleMode", &hooked_console_mode, &h.real_console_mode);
+    install("WriteConsoleW", &hooked_console_write, &h.real_console_write);
+    install("GetProcAddress", &hooked_proc_address, &h.real_proc_address);
     h.plan = plan;
+    h.write_calls = 0;
     h.counts = fault_counts();
     h.live.clear();
     h.open_finds.clear();

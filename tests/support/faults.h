@@ -1,6 +1,8 @@
 // Fault injection and call counting for the program's kernel32 calls,
 // through this test program's import table. Hooks act only while a
 // fault_scope is alive, so the test framework itself is never affected.
+// Every block granted inside a scope is filled with the byte 0xCC, so
+// that a read of memory the program never wrote shows.
 #pragma once
 
 #include <functional>
@@ -27,8 +29,26 @@ struct fault_plan {
     int write_fail_at = 0;
     bool write_fail_persistent = false;
     // WriteFile call number write_short_at writes all but its last byte
-    // and reports that count, as a full disk does.
+    // and reports that count, as a full disk does. Writes are counted
+    // across WriteFile and WriteConsoleW, which fail and fall short alike
+    // (a short console write reports one unit less).
     int write_short_at = 0;
+
+    // WideCharToMultiByte answers as Windows documents it for a UTF-8
+    // ANSI code page (65001), whatever this process's own code page: only
+    // the flags 0 and WC_ERR_INVALID_CHARS, and neither a default
+    // character nor the report of its use (ERROR_INVALID_FLAGS,
+    // ERROR_INVALID_PARAMETER); the text itself is converted to UTF-8.
+    bool windows_utf8 = false;
+
+    // A handle that GetConsoleMode takes for a console. WriteConsoleW on
+    // it keeps the text in counts().console_text instead of showing it.
+    void *console = nullptr;
+
+    // The address that GetProcAddress gives for the redirection switch:
+    // the system's own, none (a system without the export), or a switch
+    // that fails as 32-bit Windows' does (ERROR_INVALID_FUNCTION).
+    enum { REAL_SWITCH, NO_SWITCH, FAILING_SWITCH } redirection = REAL_SWITCH;
 
     // Runs before each GetEnvironmentVariableW that reads into a buffer,
     // with the variable's name and the number of that call (from 1).
@@ -60,6 +80,10 @@ struct fault_counts {
     int convert_failed = 0;
     int writes = 0;          // WriteFile calls
     int write_failed = 0;    // failed or short by the plan
+    int console_modes = 0;   // GetConsoleMode calls
+    int console_writes = 0;  // WriteConsoleW calls
+    std::wstring console_text;  // what WriteConsoleW put on the plan's console
+    int switch_calls = 0;    // calls of the redirection switch, of any kind
 };
 
 class fault_scope {
