@@ -57,11 +57,15 @@ add_dependencies(e2e_tests pathseek-ed1 pathseek-ed2 pathseek)
 add_test(NAME e2e COMMAND e2e_tests)
 set_tests_properties(e2e PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")
 
-# The same programs under a double-byte ANSI code page: Wine derives the
-# code page from the locale of the process tree.
+# The same programs under a double-byte ANSI code page and under UTF-8:
+# Wine derives the code page from the locale of the process tree, and
+# takes UTF-8 for a locale that has no ANSI code page of its own.
 add_test(NAME e2e_code_page_932 COMMAND e2e_tests --gtest_filter=CodePage.*)
 set_tests_properties(e2e_code_page_932 PROPERTIES
     ENVIRONMENT "${PATHSEEK_TEST_ENV};LC_ALL=ja_JP.UTF-8;PATHSEEK_EXPECT_ACP=932")
+add_test(NAME e2e_code_page_65001 COMMAND e2e_tests --gtest_filter=CodePage.*)
+set_tests_properties(e2e_code_page_65001 PROPERTIES
+    ENVIRONMENT "${PATHSEEK_TEST_ENV};LC_ALL=hi_IN.UTF-8;PATHSEEK_EXPECT_ACP=65001")
 
 # The test bundle for a Windows machine: the three programs, every test
 # program and run-tests.cmd, which runs them all from wherever the zip is

@@ -2,8 +2,9 @@
 # Installs what building and testing need, where it is missing: the
 # mingw-w64 cross compilers, clang and lld (the second compiler), Wine with
 # 32-bit support, CMake, Ninja, the
-# GoogleTest sources, and a Japanese locale (Wine derives the ANSI code page
-# from the locale, and one test runs under the double-byte code page 932),
+# GoogleTest sources, a Japanese and a Hindi locale (Wine derives the ANSI
+# code page from the locale: tests run under the double-byte code page 932
+# and under UTF-8),
 # the linters (shellcheck, cppcheck, yamllint) and strip-nondeterminism for
 # the release zip.
 # Safe to run again. Further package names given as arguments are
@@ -26,8 +27,16 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
-    $sudo sed -i 's/^# *ja_JP.UTF-8 UTF-8/ja_JP.UTF-8 UTF-8/' /etc/locale.gen
-    grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+# Wine derives the ANSI code page from the locale: Japanese gives the
+# double-byte 932, Hindi (which has no ANSI code page) gives UTF-8.
+generate=false
+for wanted in ja_JP hi_IN; do
+    if ! locale -a 2>/dev/null | grep -qix "$wanted.utf8"; then
+        $sudo sed -i "s/^# *$wanted.UTF-8 UTF-8/$wanted.UTF-8 UTF-8/" /etc/locale.gen
+        grep -q "^$wanted.UTF-8 UTF-8" /etc/locale.gen || echo "$wanted.UTF-8 UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+        generate=true
+    fi
+done
+if $generate; then
     $sudo locale-gen >/dev/null
 fi

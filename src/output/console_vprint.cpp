@@ -7,8 +7,13 @@
 // most 2.
 constexpr unsigned WIDE_STACK_UNITS = 20;
 constexpr unsigned WIDE_STACK_LIMIT = edition == 3 ? WIDE_STACK_UNITS : 2;
-constexpr unsigned BYTE_STACK_SIZE = 68;
-constexpr int BYTE_STACK_LIMIT = 64;
+
+// A unit takes at most three bytes in any ANSI code page (UTF-8; two in a
+// double-byte one), and the buffer is sized for that rather than by the
+// conversion's own size query: with WC_NO_BEST_FIT_CHARS, Windows' query
+// can report fewer bytes than the conversion then needs.
+constexpr unsigned MAX_BYTES_PER_UNIT = 3;
+constexpr int BYTE_STACK_UNITS = 64;
 
 static void *target_handle(uintptr_t target)
 {
@@ -19,13 +24,73 @@ static void *target_handle(uintptr_t target)
     return *(void **)target;
 }
 
+// A pipe or a file gets the text in the ANSI code page, which scripts and
+// programs that read the output expect. A unit that the code page lacks is
+// written as its default character, never as a look-alike: a look-alike
+// names another file, and may be a quotation mark that breaks a script's
+// quoting. The text then reached the handle but not exactly, which counts
+// as not written.
+static bool write_ansi(void *handle, const wchar_t *wide, int units)
+{
+    char byte_stack[MAX_BYTES_PER_UNIT * BYTE_STACK_UNITS];
+    char *bytes = byte_stack;
+    int capacity = MAX_BYTES_PER_UNIT * (units > BYTE_STACK_UNITS ? units : BYTE_STACK_UNITS);
+    if (units > BYTE_STACK_UNITS) {
+        bytes = (char *)HeapAlloc(GetProcessHeap(), 0, (unsigned long)capacity);
+        if (!bytes)
+            return false;
+    }
+
+    // Windows refuses the flag and the report for a UTF-8 ANSI code page;
+    // there only an invalid unit (a lone surrogate) lacks an exact form,
+    // and WC_ERR_INVALID_CHARS finds it. The last try serves that case:
+    // the system writes its replacement character. No single- or
+    // double-byte ANSI code page refuses the first try.
+    int inexact = 0;
+    int converted = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, bytes, capacity,
+                                        nullptr, &inexact);
+    if (converted == 0)
+        converted = WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, wide, units, bytes, capacity,
+                                        nullptr, nullptr);
+    if (converted == 0) {
+        inexact = 1;
+        converted = WideCharToMultiByte(CP_ACP, 0, wide, units, bytes, capacity, nullptr, nullptr);
+    }
+
+    unsigned long written = 0;
+    bool whole = converted > 0 &&
+                 WriteFile(handle, bytes, (unsigned long)converted, &written, nullptr) &&
+                 written == (unsigned long)converted && !inexact;
+    if (bytes != byte_stack)
+        HeapFree(GetProcessHeap(), 0, bytes);
+    return whole;
+}
+
+// True when the text reached the handle exactly.
+static bool write_text(void *handle, const wchar_t *wide, int units)
+{
+    // A process without standard output (detached, or started with null
+    // handles) has nowhere to write, which is no failure.
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+        return true;
+    // A console shows bytes in its own code page, the OEM one by default,
+    // not the ANSI one: there the text goes as UTF-16 and is shown exactly.
+    unsigned long mode;
+    if (GetConsoleMode(handle, &mode)) {
+        unsigned long written = 0;
+        return WriteConsoleW(handle, wide, (unsigned long)units, &written, nullptr) &&
+               written == (unsigned long)units;
+    }
+    return write_ansi(handle, wide, units);
+}
+
 int console_vprint(uintptr_t target, const wchar_t *format, va_list args)
 {
     if (target == TARGET_NONE)
         return 0;
     void *handle = target_handle(target);
 
-    // Measuring first lets each buffer be taken at exactly its size.
+    // Measuring first lets the wide buffer be taken at exactly its size.
     unsigned needed = text_vmeasure(format, args);
     wchar_t wide_stack[WIDE_STACK_UNITS];
     wchar_t *wide = wide_stack;
@@ -38,44 +103,14 @@ int console_vprint(uintptr_t target, const wchar_t *format, va_list args)
     }
 
     // The formatter may still refuse a text that the measure accepted,
-    // when elements that produce nothing follow a complete text.
+    // when elements that produce nothing follow a complete text. An empty
+    // text is not written: on a message-mode pipe it would reach the
+    // reader as a zero-length read, which many take for the end.
     int units = text_vformat(wide, needed, format, args);
-    int bytes_needed = 0;
-    if (units > 0)
-        bytes_needed = WideCharToMultiByte(CP_ACP, 0, wide, units, nullptr, 0, nullptr, nullptr);
-
-    // The byte buffer is sized from the conversion's own count: under a
-    // double-byte code page one unit may take two bytes, and a surrogate
-    // pair may shrink to one.
-    char byte_stack[BYTE_STACK_SIZE];
-    char *bytes = byte_stack;
-    int byte_capacity = (int)BYTE_STACK_SIZE;
-    if (units >= 0 && bytes_needed > BYTE_STACK_LIMIT) {
-        byte_capacity = bytes_needed + 1;
-        bytes = (char *)HeapAlloc(GetProcessHeap(), 0, (unsigned long)byte_capacity);
-    }
-
     int result = 0;
-    if (units >= 0 && bytes) {
-        int converted = 0;
-        if (bytes_needed > 0)
-            converted = WideCharToMultiByte(CP_ACP, 0, wide, units, bytes, byte_capacity,
-                                            nullptr, nullptr);
-        // An empty write is left out: on a message-mode pipe it would reach
-        // the reader as a zero-length read, which many take for the end.
-        // A process without standard output (detached, or started with
-        // null handles) has nowhere to write, which is no failure; any
-        // other failed or short write has lost the text, and says so.
-        unsigned long written = 0;
-        if (converted > 0 &&
-            (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
-             (WriteFile(handle, bytes, (unsigned long)converted, &written, nullptr) &&
-              written == (unsigned long)converted)))
-            result = units;
-    }
+    if (units > 0 && write_text(handle, wide, units))
+        result = units;
 
-    if (bytes && bytes != byte_stack)
-        HeapFree(GetProcessHeap(), 0, bytes);
     if (wide != wide_stack)
         HeapFree(GetProcessHeap(), 0, wide);
     return result;

@@ -10,15 +10,6 @@
 
 namespace {
 
-std::string bytes_in_code_page(const std::wstring &text, unsigned code_page)
-{
-    int n = WideCharToMultiByte(code_page, 0, text.data(), (int)text.size(), nullptr, 0, nullptr,
-                                nullptr);
-    std::string out(n, '\0');
-    WideCharToMultiByte(code_page, 0, text.data(), (int)text.size(), &out[0], n, nullptr, nullptr);
-    return out;
-}
-
 // The first of the default candidates for name that FindFirstFileW finds
 // from folder, as a program prints a direct hit: as searched, or (stored)
 // as the system stores it; "Not found" when none is found, since the
@@ -210,24 +201,93 @@ INSTANTIATE_TEST_SUITE_P(Editions, Hostile, testing::ValuesIn(all_programs()),
                              return "ed" + std::to_string(info.param.edition);
                          });
 
-// The bytes are those of the system's ANSI code page. Wine takes it from
-// the locale of the process that starts the tests: CTest runs this test a
-// second time under a Japanese locale, where the code page is the
-// double-byte 932 and one unit may become two bytes.
-TEST(CodePage, OutputIsInTheAnsiCodePage)
+// The bytes of text in this process's ANSI code page by the rule the
+// programs follow (no look-alikes; Windows documents that a UTF-8 code
+// page takes neither WC_NO_BEST_FIT_CHARS nor the report of the default
+// character, and there only an invalid unit lacks an exact form); *inexact
+// tells whether some unit had none.
+std::string ansi_bytes(const std::wstring &text, bool *inexact)
+{
+    std::string out(3 * text.size() + 1, '\0');
+    int n;
+    if (GetACP() == CP_UTF8) {
+        n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), (int)text.size(), &out[0],
+                                (int)out.size(), nullptr, nullptr);
+        *inexact = n == 0;
+        if (n == 0)
+            n = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), &out[0],
+                                    (int)out.size(), nullptr, nullptr);
+    } else {
+        BOOL used = FALSE;
+        n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), (int)text.size(),
+                                &out[0], (int)out.size(), nullptr, &used);
+        *inexact = used != FALSE;
+    }
+    return out.substr(0, n);
+}
+
+// The bytes are those of the system's ANSI code page, and a name that the
+// code page cannot show exactly is still written but ends with status 1:
+// a unit that the code page lacks becomes its default character, never a
+// look-alike. Wine takes the code page from the locale of the process that
+// starts the tests (Windows from the system's language): CTest runs this
+// test under the C locale (code page 1252), a Japanese one (the double-byte
+// 932) and a Hindi one, which has no ANSI code page, so that Wine uses
+// UTF-8 (65001). The rows state the answers for those three; under any
+// other code page the system's own conversion by the same rule does.
+TEST(CodePage, OutputIsInTheAnsiCodePageWithoutLookAlikes)
 {
     wchar_t expect_acp[16] = {};
     if (GetEnvironmentVariableW(L"PATHSEEK_EXPECT_ACP", expect_acp, 16)) {
         ASSERT_EQ(std::to_wstring(GetACP()), expect_acp) << "the locale did not select the code page";
     }
+    struct row {
+        const wchar_t *folder;
+        const char *cp1252, *cp932, *cp65001;  // the folder's bytes
+        bool exact[3];
+    } rows[] = {
+        {L"Jos\u00e9", "Jos\xe9", "Jos?", "Jos\xc3\xa9", {true, false, true}},
+        // A fullwidth quotation mark, whose look-alike would be a quote.
+        {L"fw\uff02x", "fw?x", "fw\xfa\x57x", "fw\xef\xbc\x82x", {false, true, true}},
+        {L"\u0418\u043d\u0441\u0442\u0440", "?????", "\x84\x49\x84\x7e\x84\x83\x84\x84\x84\x82",
+         "\xd0\x98\xd0\xbd\xd1\x81\xd1\x82\xd1\x80", {false, true, true}},
+        {L"\u65e5\u672c", "??", "\x93\xfa\x96\x7b", "\xe6\x97\xa5\xe6\x9c\xac", {false, true, true}},
+    };
+    int column = GetACP() == 1252 ? 0 : GetACP() == 932 ? 1 : GetACP() == CP_UTF8 ? 2 : -1;
     temp_tree tree;
-    std::wstring name = L"caf\u00e9\u0416\u65e5";
-    tree.file(L"d1\\" + name + L".exe");
-    std::wstring full = tree.path(L"d1\\" + name + L".exe");
-    std::string expected = bytes_in_code_page(full + L"\n", GetACP());
-    std::vector<std::wstring> env = {L"PATH=" + tree.path(L"d1")};
+    for (const row &r : rows) {
+        std::wstring folder = tree.dir(r.folder);
+        tree.file(std::wstring(r.folder) + L"\\tool.exe");
+        std::wstring root = tree.root() + L"\\";
+        bool root_inexact, folder_inexact, tail_inexact;
+        std::string want = ansi_bytes(root, &root_inexact) + ansi_bytes(r.folder, &folder_inexact) +
+                           ansi_bytes(L"\\tool.exe\n", &tail_inexact);
+        if (column >= 0) {
+            const char *bytes[] = {r.cp1252, r.cp932, r.cp65001};
+            EXPECT_EQ(bytes[column], ansi_bytes(r.folder, &folder_inexact)) << "the system's conversion";
+            EXPECT_EQ(!r.exact[column], folder_inexact) << "the system's conversion";
+        }
+        unsigned long status = root_inexact || folder_inexact ? 1 : 0;
+        std::vector<std::wstring> env = {L"PATH=" + folder};
+        for (const edition_program &program : all_programs())
+            EXPECT_RUN(run_edition(program, L"tool", env), want, status)
+                << narrow(program.file) << ", code page " << GetACP();
+    }
+
+    // A lone surrogate, which no code page can show, UTF-8 included. No
+    // folder name can hold one under Wine, so it stands in a folder that
+    // ".." leaves again: the system drops both before it searches
+    // (Windows documents that ".." removes the segment before it when a
+    // path is normalised), and every edition prints the folder part as
+    // typed.
+    tree.file(L"d1\\tool.exe");
+    std::wstring name = L"d1\\x\xd800\\..\\tool.exe";
+    bool inexact;
+    std::string want = ansi_bytes(name + L"\n", &inexact);
+    EXPECT_TRUE(inexact);
     for (const edition_program &program : all_programs())
-        EXPECT_RUN(run_edition(program, name, env), expected, 0) << program.edition;
+        EXPECT_RUN(run_edition(program, name, {}, tree.root()), want, 1)
+            << narrow(program.file) << ", code page " << GetACP();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "../../src/edition.h"
 #include "../../src/output/output.h"
@@ -37,21 +38,121 @@ TEST(ConsolePrint, SendsAZeroUnitAsAByte)
     EXPECT_EQ(std::string("\0|", 2), out);
 }
 
-TEST(ConsolePrint, ConvertsToTheAnsiCodePage)
+// The bytes of the system's own conversion without look-alikes, and
+// whether it had to use the default character; the program must write
+// the same and report an inexact text as not written.
+std::string exact_bytes(const std::wstring &text, bool *inexact)
 {
-    std::string out = capture_stdout([] { return console_print(L"%s", L"caf\u00e9 \u0416"); });
-    if (GetACP() == 1252) {
-        // Code page 1252 holds e-acute; a Cyrillic letter becomes the
-        // system's replacement character.
-        EXPECT_EQ("caf\xe9 ?", out);
-        return;
+    std::string bytes(3 * text.size() + 1, '\0');
+    BOOL used = FALSE;
+    int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), (int)text.size(),
+                                &bytes[0], (int)bytes.size(), nullptr, &used);
+    *inexact = used != FALSE;
+    return bytes.substr(0, n);
+}
+
+// A unit that the ANSI code page lacks is written as its default
+// character, never as a look-alike, and the text then counts as not
+// written; an exact text counts as written. Under code page 1252 (Wine's
+// for the C locale, a Western Windows' own) the rows say the bytes; under
+// any other the system's own conversion with the same rule does.
+TEST(ConsolePrint, NeverWritesALookAlike)
+{
+    struct row {
+        const wchar_t *text;
+        const char *cp1252;  // null: the code page lacks a unit
+        const char *cp1252_written;
+    } rows[] = {
+        {L"caf\u00e9", "caf\xe9", "caf\xe9"},
+        {L"fw\uff02x", nullptr, "fw?x"},            // a fullwidth quotation mark, not a quote
+        {L"\u0418\u043d\u0441\u0442\u0440", nullptr, "?????"},
+        {L"\u00b5s", "\xb5s", "\xb5s"},
+        {L"a\xd800" L"b", nullptr, "a?b"},          // a lone surrogate
+    };
+    for (const row &r : rows) {
+        std::wstring text = r.text;
+        std::string where = "text of " + std::to_string(text.size()) + " units, starting U+" +
+                            std::to_string((unsigned)text[0]);
+        int result = -1;
+        fault_scope scope;
+        std::string out = capture_stdout([&] { return console_print(L"%s", text.c_str()); }, &result);
+        bool inexact;
+        std::string want = exact_bytes(text, &inexact);
+        if (GetACP() == 1252) {
+            EXPECT_EQ(r.cp1252_written, want) << where << " (the system's conversion)";
+            EXPECT_EQ(r.cp1252 == nullptr, inexact) << where << " (the system's conversion)";
+        }
+        EXPECT_EQ(want, out) << where << ", code page " << GetACP();
+        EXPECT_EQ(inexact ? 0 : (int)text.size(), result) << where << ", code page " << GetACP();
+        EXPECT_EQ(1, scope.counts().writes) << where;
     }
-    // Any other code page (Wine takes it from the locale, Windows from the
-    // system's language): the system's own conversion of the same text.
-    const wchar_t text[] = L"caf\u00e9 \u0416";
-    char bytes[32];
-    int n = WideCharToMultiByte(CP_ACP, 0, text, 6, bytes, sizeof bytes, nullptr, nullptr);
-    EXPECT_EQ(std::string(bytes, n), out) << "code page " << GetACP();
+}
+
+// Windows' rule for a UTF-8 ANSI code page, faked: the first try, with
+// WC_NO_BEST_FIT_CHARS and the report, is refused, and the text is
+// converted without them. Only a lone surrogate lacks an exact form; it
+// is written as the system's replacement character and counts as not
+// written. Every unit takes up to three bytes, which the buffer allows
+// for: 64 units still fit the stack, 65 take a block of three bytes each.
+TEST(ConsolePrint, FollowsWindowsRulesForAUtf8CodePage)
+{
+    struct row {
+        std::wstring text;
+        std::string bytes;
+        int result, converts;
+        std::vector<unsigned long> byte_blocks;
+    } rows[] = {
+        {L"\u0418\u043d\u0441\u0442\u0440", "\xd0\x98\xd0\xbd\xd1\x81\xd1\x82\xd1\x80", 5, 2, {}},
+        {L"fw\uff02x", "fw\xef\xbc\x82x", 4, 2, {}},
+        {L"a\xd800" L"b", "a\xef\xbf\xbd" "b", 0, 3, {}},
+        {std::wstring(64, L'\u65e5'), "", 64, 2, {}},
+        {std::wstring(65, L'\u65e5'), "", 65, 2, {195}},
+    };
+    for (row &r : rows) {
+        if (r.bytes.empty())
+            for (size_t k = 0; k < r.text.size(); k++)
+                r.bytes += "\xe6\x97\xa5";
+        std::string where = std::to_string(r.text.size()) + " units, starting U+" +
+                            std::to_string((unsigned)r.text[0]);
+        fault_plan plan;
+        plan.windows_utf8 = true;
+        fault_scope scope(plan);
+        int result = -1;
+        std::string out = capture_stdout([&] { return console_print(L"%s", r.text.c_str()); }, &result);
+        EXPECT_EQ(r.bytes, out) << where;
+        EXPECT_EQ(r.result, result) << where;
+        EXPECT_EQ(r.converts, scope.counts().converts) << where;
+        // The wide text's own block, taken as for any text, then the bytes'.
+        std::vector<unsigned long> blocks = r.byte_blocks;
+        if (r.text.size() + 1 > (edition == 3 ? 20u : 2u))
+            blocks.insert(blocks.begin(), 2 * ((unsigned long)r.text.size() + 1));
+        EXPECT_EQ(blocks, scope.counts().heap_sizes) << where;
+        EXPECT_EQ(0, scope.outstanding_blocks()) << where;
+    }
+}
+
+// At a console the text goes as UTF-16, in one WriteConsoleW: exact
+// whatever the console's code page, with nothing converted and no bytes
+// written.
+TEST(ConsolePrint, WritesToAConsoleInUtf16)
+{
+    HANDLE console = (HANDLE)(uintptr_t)0x7e57c0;
+    HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
+    const std::wstring path = L"C:\\Users\\Jos\u00e9\\\u0418\u043d\u0441\u0442\u0440\\fw\uff02x\\a\xd800.exe";
+    for (const wchar_t *format : {L"%s\n", L"%s"}) {
+        fault_plan plan;
+        plan.console = console;
+        SetStdHandle(STD_OUTPUT_HANDLE, console);
+        fault_scope scope(plan);
+        int result = console_print(format, path.c_str());
+        SetStdHandle(STD_OUTPUT_HANDLE, saved);
+        std::wstring want = path + (format[2] ? L"\n" : L"");
+        EXPECT_EQ(want, scope.counts().console_text);
+        EXPECT_EQ((int)want.size(), result);
+        EXPECT_EQ(1, scope.counts().console_writes);
+        EXPECT_EQ(0, scope.counts().converts);
+        EXPECT_EQ(0, scope.counts().writes);
+    }
 }
 
 // Targets by their values, as callers pass them: 1 standard output, 2
@@ -88,33 +189,47 @@ TEST(ConsoleVprint, TargetZeroWritesNothing)
 }
 
 // A text that does not reach its handle whole is reported as not written:
-// a failed conversion (its size query or the conversion itself), a failed
-// write, or a short one.
+// every conversion failing, a failed write or a short one, to a pipe or to
+// a console alike.
 TEST(ConsolePrint, ALostTextIsReportedAsNotWritten)
 {
     struct row {
         const char *name;
         fault_plan plan;
-        int writes;
+        int writes, console_writes;
     } rows[] = {
-        {"size query fails", {}, 0},
-        {"conversion fails", {}, 0},
-        {"write fails", {}, 1},
-        {"write is short", {}, 1},
+        {"every conversion fails", {}, 0, 0},
+        {"write fails", {}, 1, 0},
+        {"write is short", {}, 1, 0},
+        {"console write fails", {}, 0, 1},
+        {"console write is short", {}, 0, 1},
     };
+    HANDLE console = (HANDLE)(uintptr_t)0x7e57c0;
     rows[0].plan.convert_fail_at = 1;
-    rows[1].plan.convert_fail_at = 2;
-    rows[2].plan.write_fail_at = 1;
-    rows[3].plan.write_short_at = 1;
+    rows[0].plan.convert_fail_persistent = true;
+    rows[1].plan.write_fail_at = 1;
+    rows[2].plan.write_short_at = 1;
+    rows[3].plan.write_fail_at = 1;
+    rows[4].plan.write_short_at = 1;
+    rows[3].plan.console = rows[4].plan.console = console;
+    HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
     for (const row &r : rows) {
         for (size_t units : {9, 100}) {
             std::wstring text(units, L'w');
             fault_scope scope(r.plan);
             int result = -1;
-            capture_stdout([&] { return console_print(L"%s\n", text.c_str()); }, &result);
-            EXPECT_EQ(0, result) << r.name << ", " << units << " units";
-            EXPECT_EQ(r.writes, scope.counts().writes) << r.name << ", " << units << " units";
-            EXPECT_EQ(0, scope.outstanding_blocks()) << r.name << ", " << units << " units";
+            capture_stdout([&] {
+                if (r.plan.console)
+                    SetStdHandle(STD_OUTPUT_HANDLE, console);
+                int n = console_print(L"%s\n", text.c_str());
+                SetStdHandle(STD_OUTPUT_HANDLE, saved);
+                return n;
+            }, &result);
+            std::string where = std::string(r.name) + ", " + std::to_string(units) + " units";
+            EXPECT_EQ(0, result) << where;
+            EXPECT_EQ(r.writes, scope.counts().writes) << where;
+            EXPECT_EQ(r.console_writes, scope.counts().console_writes) << where;
+            EXPECT_EQ(0, scope.outstanding_blocks()) << where;
         }
     }
 }
@@ -165,8 +280,8 @@ TEST(ConsolePrint, TakesHeapBuffersOnlyPastTheStackThresholds)
         {19, {}, {40}},
         {20, {42}, {42}},
         {64, {130}, {130}},
-        {65, {132, 66}, {132, 66}},
-        {300, {602, 301}, {602, 301}},
+        {65, {132, 195}, {132, 195}},
+        {300, {602, 900}, {602, 900}},
     };
     for (const buffer_row &row : rows) {
         std::wstring text(row.units, L'a');

@@ -234,12 +234,11 @@ TEST_F(Lookup, AHitThatCannotBeWrittenEndsWithStatusOne)
     struct row {
         const char *name;
         fault_plan plan;
-    } rows[] = {{"size query fails", {}}, {"conversion fails", {}}, {"write fails", {}},
-                {"write is short", {}}};
+    } rows[] = {{"every conversion fails", {}}, {"write fails", {}}, {"write is short", {}}};
     rows[0].plan.convert_fail_at = 1;
-    rows[1].plan.convert_fail_at = 2;
-    rows[2].plan.write_fail_at = 1;
-    rows[3].plan.write_short_at = 1;
+    rows[0].plan.convert_fail_persistent = true;
+    rows[1].plan.write_fail_at = 1;
+    rows[2].plan.write_short_at = 1;
     for (const row &r : rows) {
         fault_scope scope(r.plan);
         int status;
