@@ -16,6 +16,7 @@ set(PATHSEEK_CORE_SOURCES
     src/lookup/search_dir_list.cpp
     src/lookup/list_element.cpp
     src/lookup/find_wchar.cpp
+    src/lookup/final_component.cpp
     src/lookup/copy_mem.cpp
     src/lookup/ext_list.cpp
     src/lookup/next_token.cpp

@@ -3,8 +3,6 @@
 #include "ext_list.h"
 #include "lookup.h"
 
-const wchar_t DEFAULT_EXT_LIST[] = L".com;.exe;.bat;.cmd";
-
 bool alloc_ext_list(ext_list *list)
 {
     list->use_default = false;

@@ -3,8 +3,10 @@
 // PATHEXT.
 #pragma once
 
-extern const wchar_t DEFAULT_EXT_LIST[];
-constexpr unsigned DEFAULT_EXT_LIST_UNITS = 20;  // ".com;.exe;.bat;.cmd" and its terminator
+// The count follows from the text itself, terminator included, so that
+// no copy can read past the list or stop short of it.
+inline constexpr wchar_t DEFAULT_EXT_LIST[] = L".com;.exe;.bat;.cmd";
+constexpr unsigned DEFAULT_EXT_LIST_UNITS = sizeof DEFAULT_EXT_LIST / sizeof DEFAULT_EXT_LIST[0];
 
 struct ext_list {
     wchar_t default_list[DEFAULT_EXT_LIST_UNITS];

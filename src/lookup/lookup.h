@@ -14,9 +14,15 @@ int lookup_main(int argc, wchar_t **argv);
 // variable list_var. Leaves the answer in result (empty when not found)
 // and sets *dir_index: -1 for a hit found unchanged or a list that was not
 // read, 0 for a list without elements, else the element (counted from 1)
-// that held the name or ended the scan.
-void search_dir_list(const wchar_t *name, const wchar_t *list_var, wchar_t *result,
+// that held the name or ended the scan. Returns false when the search
+// could not run because the heap refused a block: that is no miss, since
+// the list was never searched.
+bool search_dir_list(const wchar_t *name, const wchar_t *list_var, wchar_t *result,
                      unsigned capacity, int *dir_index);
+
+// The final component of name: the units after its last "\", "/" or ":",
+// all of it when it has none.
+const wchar_t *final_component(const wchar_t *name);
 
 // One element of a directory list.
 struct list_element {

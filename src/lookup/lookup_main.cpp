@@ -26,36 +26,42 @@ static void weigh_candidate(best_match *best, int position, const wchar_t *resul
     }
 }
 
-// Searches target_name followed by extension. A candidate that does not
-// fit its buffer whole is not searched: the cut text could name a file
-// that no candidate names. Fitting is a matter of length alone, so a full
-// name followed by an empty extension is still searched.
-static void search_candidate(const wchar_t *extension, wchar_t *candidate, wchar_t *result,
+// Searches target_name followed by extension; false when the search could
+// not run. A candidate that does not fit its buffer whole is not searched:
+// the cut text could name a file that no candidate names. Fitting is a
+// matter of length alone, so a full name followed by an empty extension
+// is still searched.
+static bool search_candidate(const wchar_t *extension, wchar_t *candidate, wchar_t *result,
                              int *dir_index)
 {
     if (wide_length(target_name) + wide_length(extension) >= RESULT_CAPACITY) {
         result[0] = 0;
-        return;
+        return true;
     }
     text_format_unbounded(candidate, L"%s%s", target_name, extension);
-    search_dir_list(candidate, search_var, result, RESULT_CAPACITY, dir_index);
+    return search_dir_list(candidate, search_var, result, RESULT_CAPACITY, dir_index);
 }
 
-// Each edition uses only one of the two candidate sources.
-[[maybe_unused]] static void search_fixed_extensions(wchar_t *candidate, wchar_t *result, int *dir_index)
+// Each edition uses only one of the two candidate sources. Both return
+// false as soon as one search could not run: a candidate that was never
+// searched may be the one that should have won.
+[[maybe_unused]] static bool search_fixed_extensions(wchar_t *candidate, wchar_t *result,
+                                                     int *dir_index)
 {
     best_match best = {-1, 0};
     for (int k = 0; k < FIXED_EXTENSION_COUNT; k++) {
-        search_candidate(FIXED_EXTENSIONS[k], candidate, result, dir_index);
+        if (!search_candidate(FIXED_EXTENSIONS[k], candidate, result, dir_index))
+            return false;
         weigh_candidate(&best, k, result, *dir_index);
     }
     // The result buffer holds the last candidate's outcome, so the winner
     // is searched again, whichever it was.
-    if (best.position != -1)
-        search_candidate(FIXED_EXTENSIONS[best.position], candidate, result, dir_index);
+    if (best.position == -1)
+        return true;
+    return search_candidate(FIXED_EXTENSIONS[best.position], candidate, result, dir_index);
 }
 
-// Returns false when the list buffer cannot be had.
+// Also false when the list buffer cannot be had.
 [[maybe_unused]] static bool search_ext_list(wchar_t *candidate, wchar_t *result, int *dir_index)
 {
     ext_list list;
@@ -67,7 +73,8 @@ static void search_candidate(const wchar_t *extension, wchar_t *candidate, wchar
     int k = 0;
     for (wchar_t *token = next_token(list.buffer, L";", &list.cursor); token;
          token = next_token(nullptr, L";", &list.cursor), k++) {
-        search_candidate(token, candidate, result, dir_index);
+        if (!search_candidate(token, candidate, result, dir_index))
+            return false;
         weigh_candidate(&best, k, result, *dir_index);
     }
     if (best.position == -1)
@@ -80,9 +87,8 @@ static void search_candidate(const wchar_t *extension, wchar_t *candidate, wchar
     for (int j = 0; j < best.position && token; j++)
         token = next_token(nullptr, L";", &list.cursor);
     if (token)
-        search_candidate(token, candidate, result, dir_index);
-    else
-        result[0] = 0;
+        return search_candidate(token, candidate, result, dir_index);
+    result[0] = 0;
     return true;
 }
 
@@ -103,19 +109,26 @@ int lookup_main(int argc, wchar_t **argv)
     wchar_t candidate[RESULT_CAPACITY];
     int dir_index;
 
-    // A "." anywhere, even in a directory part, means the name is searched
-    // as given and never gets an extension.
-    if (find_wchar(target_name, L'.')) {
-        search_dir_list(target_name, search_var, result, RESULT_CAPACITY, &dir_index);
-    } else if constexpr (edition == 1) {
-        search_fixed_extensions(candidate, result, &dir_index);
-    } else if (!search_ext_list(candidate, result, &dir_index)) {
-        console_print(L"Out of memory\n");
+    // A "." in the final component means the name is searched as given
+    // and never gets an extension; one in a folder's name (..\bin\tool or
+    // C:\tools.d\tool) does not count, as for the command processor.
+    bool searched;
+    if (find_wchar(final_component(target_name), L'.'))
+        searched = search_dir_list(target_name, search_var, result, RESULT_CAPACITY, &dir_index);
+    else if constexpr (edition == 1)
+        searched = search_fixed_extensions(candidate, result, &dir_index);
+    else
+        searched = search_ext_list(candidate, result, &dir_index);
+
+    // A search that could not run is no miss: a later candidate, or "Not
+    // found", could be the wrong answer. Edition 1 has one failure text.
+    if (!searched) {
+        console_print(edition == 1 ? L"Not found\n" : L"Out of memory\n");
         return 1;
     }
 
-    // A hit that could not be printed must not end as a success: a script
-    // would take the empty output for the answer.
+    // A hit that could not be printed exactly must not end as a success:
+    // a script would take a lost or altered name for the answer.
     if (result[0] != 0)
         return console_print(L"%s\n", result) > 0 ? 0 : 1;
     console_print(L"Not found\n");

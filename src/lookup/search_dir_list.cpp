@@ -19,15 +19,13 @@ static bool put_whole(wchar_t *dst, unsigned capacity, const wchar_t *head, unsi
     return true;
 }
 
-// The units of name before its final component: up to and including the
-// last "\", "/" or ":".
-[[maybe_unused]] static unsigned directory_part_length(const wchar_t *name)
+// "." and ".." name a folder by where it stands, and the system resolves
+// them before it searches: the record then holds that folder's own name,
+// which does not stand where the typed name points.
+[[maybe_unused]] static bool is_dot_or_dot_dot(const wchar_t *component)
 {
-    unsigned length = 0;
-    for (unsigned k = 0; name[k]; k++)
-        if (name[k] == L'\\' || name[k] == L'/' || name[k] == L':')
-            length = k + 1;
-    return length;
+    return component[0] == L'.' &&
+           (component[1] == 0 || (component[1] == L'.' && component[2] == 0));
 }
 
 // A hit of the name itself. The early editions answer with the name as it
@@ -36,10 +34,14 @@ static bool put_whole(wchar_t *dst, unsigned capacity, const wchar_t *head, unsi
 static void report_direct_hit(const wchar_t *name, unsigned name_length, wchar_t *result,
                               unsigned capacity, const WIN32_FIND_DATAW *record)
 {
-    if constexpr (edition == 3)
-        put_whole(result, capacity, name, directory_part_length(name), record->cFileName);
-    else
-        put_whole(result, capacity, name, name_length, L"");
+    if constexpr (edition == 3) {
+        const wchar_t *final = final_component(name);
+        if (!is_dot_or_dot_dot(final)) {
+            put_whole(result, capacity, name, (unsigned)(final - name), record->cFileName);
+            return;
+        }
+    }
+    put_whole(result, capacity, name, name_length, L"");
 }
 
 // A hit in a list element: the full path, which also resolves a relative
@@ -62,36 +64,38 @@ static void report_list_hit(const wchar_t *path, wchar_t *result, unsigned capac
     }
 }
 
-// Reads the variable into a fresh heap block; null when it is not defined
-// or the heap refuses. The value may grow between the size query and the
-// read, so the read is retried until it fits. A value holds at most
-// 32,767 units, so its byte count cannot overflow.
-static wchar_t *read_variable(void *heap, const wchar_t *list_var)
+// Reads the variable into a fresh heap block, or leaves *value null when
+// it is not defined; false when the heap refuses the block. The value may
+// grow between the size query and the read, so the read is retried until
+// it fits. A value holds at most 32,767 units, so its byte count cannot
+// overflow.
+static bool read_variable(void *heap, const wchar_t *list_var, wchar_t **value)
 {
     for (;;) {
+        *value = nullptr;
         unsigned long size = GetEnvironmentVariableW(list_var, nullptr, 0);
         if (size == 0)
-            return nullptr;
-        wchar_t *value = (wchar_t *)HeapAlloc(heap, 0, 2 * size);
-        if (!value)
-            return nullptr;
+            return true;
+        *value = (wchar_t *)HeapAlloc(heap, 0, 2 * size);
+        if (!*value)
+            return false;
         // A variable removed between query and read leaves the buffer
         // untouched; it then reads as empty instead of as heap garbage.
-        value[0] = 0;
-        unsigned long stored = GetEnvironmentVariableW(list_var, value, size);
+        (*value)[0] = 0;
+        unsigned long stored = GetEnvironmentVariableW(list_var, *value, size);
         if (stored <= size)
-            return value;
-        HeapFree(heap, 0, value);
+            return true;
+        HeapFree(heap, 0, *value);
     }
 }
 
-void search_dir_list(const wchar_t *name, const wchar_t *list_var, wchar_t *result,
+bool search_dir_list(const wchar_t *name, const wchar_t *list_var, wchar_t *result,
                      unsigned capacity, int *dir_index)
 {
     unsigned name_length = wide_length(name);
     *dir_index = -1;
     if (capacity == 0)
-        return;
+        return true;
 
     // A directory matches as well as a file: a match is all that existing
     // means here.
@@ -100,20 +104,23 @@ void search_dir_list(const wchar_t *name, const wchar_t *list_var, wchar_t *resu
     if (found != INVALID_HANDLE_VALUE) {
         FindClose(found);
         report_direct_hit(name, name_length, result, capacity, &record);
-        return;
+        return true;
     }
     result[0] = 0;
 
+    // A block too large to ask for is refused like one that the heap
+    // refuses.
     void *heap = GetProcessHeap();
     if (capacity > 0x7FFFFFFFu)
-        return;
+        return false;
     wchar_t *path = (wchar_t *)HeapAlloc(heap, 0, 2 * capacity);
     if (!path)
-        return;
-    wchar_t *value = read_variable(heap, list_var);
+        return false;
+    wchar_t *value;
+    bool read = read_variable(heap, list_var, &value);
     if (!value) {
         HeapFree(heap, 0, path);
-        return;
+        return read;
     }
 
     const wchar_t *pos = value;
@@ -145,4 +152,5 @@ void search_dir_list(const wchar_t *name, const wchar_t *list_var, wchar_t *resu
     }
     HeapFree(heap, 0, value);
     HeapFree(heap, 0, path);
+    return true;
 }

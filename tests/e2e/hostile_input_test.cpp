@@ -111,7 +111,7 @@ TEST_P(Hostile, NamesOfEveryShape)
     EXPECT_RUN(run(tree_.root().substr(0, 2) + L"here", env),
                drive + (stored ? "Here.Exe\n" : "here.exe\n"), 0);
     EXPECT_RUN(run(L"./here.exe", env), stored ? "./Here.Exe\n" : "./here.exe\n", 0);
-    EXPECT_RUN(run(L"./here", env), "Not found\n", 1);
+    EXPECT_RUN(run(L"./here", env), stored ? "./Here.Exe\n" : "./here.exe\n", 0);
 
     std::wstring verbatim = L"\\\\?\\" + tree_.path(L"d1\\tool.exe");
     EXPECT_RUN(run(verbatim, env), narrow(verbatim) + "\n", 0);

@@ -57,16 +57,46 @@ TEST_P(Program, TheEarlierExtensionWinsATie)
     EXPECT_RUN(run(L"tool", {L"PATH=" + path}), out_of(L"d2\\tool.com"), 0);
 }
 
-TEST_P(Program, ANameWithADotGetsNoExtension)
+// Only a "." in the final component switches the extensions off; one in
+// a folder's name, "." and ".." included, does not (as for the command
+// processor).
+TEST_P(Program, OnlyADotInTheFinalComponentSwitchesExtensionsOff)
 {
     tree_.file(L"d1\\tool.x.exe");
     tree_.file(L"sub.d\\tool.exe");
     tree_.file(L"tool.exe");
     tree_.file(L"d1\\tool.y");
+    std::wstring leaf = tree_.root().substr(tree_.root().rfind(L'\\') + 1);
     std::vector<std::wstring> env = {L"PATH=" + tree_.path(L"d1")};
-    for (const wchar_t *name : {L"tool.x", L"sub.d\\tool", L".\\tool", L"tool."})
-        EXPECT_RUN(run(name, env), "Not found\n", 1) << narrow(name);
-    EXPECT_RUN(run(L"tool.y", env), out_of(L"d1\\tool.y"), 0);
+    struct row {
+        std::wstring name;
+        std::string out;
+    } rows[] = {
+        {L"tool.x", "Not found\n"},
+        {L"tool.", "Not found\n"},
+        {L"tool.y", out_of(L"d1\\tool.y")},
+        {L"sub.d\\tool", "sub.d\\tool.exe\n"},
+        {L".\\tool", ".\\tool.exe\n"},
+        {L".\\tool.exe", ".\\tool.exe\n"},
+        {L"..\\" + leaf + L"\\tool", "..\\" + narrow(leaf) + "\\tool.exe\n"},
+    };
+    for (const row &r : rows)
+        EXPECT_RUN(run(r.name, env), r.out, r.out == "Not found\n" ? 1 : 0) << narrow(r.name);
+}
+
+// "." and ".." are resolved by the system before it searches; found
+// unchanged, such a name is printed as typed by every edition, never as
+// the name of the folder it reaches.
+TEST_P(Program, PrintsDotAndDotDotAsTyped)
+{
+    tree_.dir(L"Sub\\Inner");
+    std::wstring sub = tree_.path(L"Sub");
+    for (const std::wstring &name : {std::wstring(L"."), std::wstring(L".."),
+                                     std::wstring(L"Inner\\."), std::wstring(L"inner\\.."),
+                                     sub + L"\\.."}) {
+        program_run r = run_edition(GetParam(), name, {L"PATH=" + sub}, sub);
+        EXPECT_RUN(r, narrow(name) + "\n", 0) << narrow(name);
+    }
 }
 
 TEST_P(Program, SearchesTheVariableThatDashPNames)

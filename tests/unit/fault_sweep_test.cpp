@@ -2,12 +2,15 @@
 // and write of a whole lookup failed in turn, once and from then on, until
 // a run meets no injected failure. Each run must end with the right answer
 // or one of the documented failures, give back every block that is not
-// meant to live until the process ends, and close every search handle.
+// meant to live until the process ends, and close every search handle. A
+// refused block of a search, in either pass or in the one search of a
+// name with a ".", must end in exactly the failure text and status 1.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../../src/edition.h"
 #include "../../src/startup/startup.h"
@@ -22,6 +25,10 @@ struct scenario {
     std::wstring arguments;     // after "prog "
     std::string answer;         // the output of an undisturbed run
     int status;
+    // The hit when the winner is not seen: a variable that reads as
+    // undefined, or a file that does not match, for one search is another
+    // environment or another tree, whose answer this is.
+    std::string unseen_winner;
 };
 
 enum fault_kind { HEAP, ENVIRONMENT, FIND, CONVERT, WRITE };
@@ -59,14 +66,29 @@ unsigned long argument_block_size(const std::wstring &line)
     return size;
 }
 
+std::vector<unsigned long> undisturbed_blocks(const std::wstring &line)
+{
+    search_var = L"PATH";
+    target_name = nullptr;
+    fault_scope scope;
+    capture_stdout([&] { return run_command_line(line.c_str()); });
+    return scope.counts().heap_sizes;
+}
+
 TEST(FaultSweep, EveryFailureEndsInADocumentedAnswer)
 {
     temp_tree tree;
-    std::wstring deep = tree.dir(L"a_directory_name_long_enough_to_need_heap_buffers_for_output");
-    tree.file(L"a_directory_name_long_enough_to_need_heap_buffers_for_output\\tool.exe");
+    // The winner is a ".com" in an earlier element than an ".exe": a
+    // search that could not run must never let the later one win.
+    std::wstring early = tree.dir(L"a_directory_name_long_enough_to_need_heap_buffers_for_output");
+    tree.file(L"a_directory_name_long_enough_to_need_heap_buffers_for_output\\tool.com");
+    std::wstring later = tree.dir(L"later");
+    tree.file(L"later\\tool.exe");
     tree.file(L"here.bat");
-    std::string deep_hit = std::string(deep.begin(), deep.end()) + "\\tool.exe\n";
-    SetEnvironmentVariableW(L"PATHSEEK_TEST_LIST", (L"x;\"\";" + deep).c_str());
+    std::string early_hit = std::string(early.begin(), early.end()) + "\\tool.com\n";
+    std::string later_hit = std::string(later.begin(), later.end()) + "\\tool.exe\n";
+    std::wstring list = L"x;\"\";" + early + L";" + later;
+    SetEnvironmentVariableW(L"PATHSEEK_TEST_LIST", list.c_str());
     SetEnvironmentVariableW(L"PATHEXT", nullptr);
     wchar_t saved_cwd[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, saved_cwd);
@@ -74,17 +96,28 @@ TEST(FaultSweep, EveryFailureEndsInADocumentedAnswer)
 
     const std::string usage_start = "Usage:\n prog [-p var] file\n";
     const scenario scenarios[] = {
-        {"found through the list", L"-p PATHSEEK_TEST_LIST tool", deep_hit, 0},
-        {"found unchanged", L"-p PATHSEEK_TEST_LIST here", "here.bat\n", 0},
-        {"a name with a dot", L"-p PATHSEEK_TEST_LIST tool.exe", deep_hit, 0},
-        {"not found", L"-p PATHSEEK_TEST_LIST nothing", "Not found\n", 1},
-        {"usage", L"-q", "", 1},
+        {"found through the list", L"-p PATHSEEK_TEST_LIST tool", early_hit, 0, later_hit},
+        {"a dot in a folder's name", L"-p PATHSEEK_TEST_LIST .\\tool", early_hit, 0, later_hit},
+        {"found unchanged", L"-p PATHSEEK_TEST_LIST here", "here.bat\n", 0, ""},
+        {"a name with a dot", L"-p PATHSEEK_TEST_LIST tool.exe", later_hit, 0, ""},
+        {"not found", L"-p PATHSEEK_TEST_LIST nothing", "Not found\n", 1, ""},
+        {"usage", L"-q", "", 1, ""},
     };
     const unsigned long ext_list_size = 42;  // the default list, PATHEXT being undefined
+    // The two blocks of every search: the path, and the list's value.
+    const unsigned long path_block = 2 * 260;
+    const unsigned long value_block = 2 * ((unsigned long)list.size() + 1);
+    const std::string search_failure = edition == 1 ? "Not found\n" : "Out of memory\n";
 
     for (const scenario &s : scenarios) {
         std::wstring line = L"prog " + s.arguments;
         unsigned long block_size = argument_block_size(line);
+        std::vector<unsigned long> blocks = undisturbed_blocks(line);
+        int search_blocks = 0;
+        for (unsigned long size : blocks)
+            search_blocks += size == path_block || size == value_block;
+        ASSERT_EQ(0, search_blocks % 2) << s.name << ": block sizes that cannot be told apart";
+        ASSERT_EQ(s.answer.empty(), search_blocks == 0) << s.name;
         for (fault_kind kind : {HEAP, ENVIRONMENT, FIND, CONVERT, WRITE}) {
             for (bool persistent : {false, true}) {
                 for (int n = 1;; n++) {
@@ -101,15 +134,33 @@ TEST(FaultSweep, EveryFailureEndsInADocumentedAnswer)
                                         " call " + std::to_string(n);
 
                     bool is_usage = out.compare(0, usage_start.size(), usage_start) == 0;
-                    bool documented =
-                        (s.answer.empty() ? is_usage : out == s.answer) ? status == s.status
-                        : out == "Not found\n"                          ? status == 1
-                        : out == "Out of memory\n"                      ? edition >= 2 && status == 1
-                        : out.empty()                                   ? status == 1
-                                                                        : false;
-                    EXPECT_TRUE(documented) << where << ": wrote \"" << out << "\", status " << status;
+                    bool answered = s.answer.empty() ? is_usage : out == s.answer;
+                    bool search_refused = kind == HEAP && n <= (int)blocks.size() &&
+                                          (blocks[n - 1] == path_block || blocks[n - 1] == value_block);
+                    if (search_refused) {
+                        // A search that could not run is no miss: no hit and
+                        // no "Not found" of its own, only the failure text
+                        // (which a persistent refusal may keep from printing).
+                        EXPECT_TRUE(out == search_failure || (persistent && out.empty()))
+                            << where << ": wrote \"" << out << "\"";
+                        EXPECT_EQ(1, status) << where;
+                    } else {
+                        // A conversion refused once is tried again; on Windows
+                        // the text may then only be known to be written, not
+                        // exactly, which is status 1.
+                        bool unseen = (kind == ENVIRONMENT || kind == FIND) &&
+                                      !s.unseen_winner.empty() && out == s.unseen_winner;
+                        bool documented =
+                            answered ? status == s.status || (kind == CONVERT && status == 1)
+                            : unseen                   ? status == 0
+                            : out == "Not found\n"     ? status == 1
+                            : out == "Out of memory\n" ? edition >= 2 && status == 1
+                            : out.empty()              ? status == 1
+                                                       : false;
+                        EXPECT_TRUE(documented) << where << ": wrote \"" << out << "\", status " << status;
+                    }
                     if (!injected) {
-                        EXPECT_TRUE(s.answer.empty() ? is_usage : out == s.answer) << where;
+                        EXPECT_TRUE(answered) << where;
                         EXPECT_EQ(s.status, status) << where;
                     }
 

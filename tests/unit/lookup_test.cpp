@@ -82,6 +82,25 @@ TEST_F(Lookup, TheDefaultListWhenPathextIsUndefined)
     EXPECT_EQ(0, scope.counts().env_reads);
 }
 
+// PATHEXT gone between its size query and its read leaves the list
+// buffer as the heap gave it (the scope fills it with 0xCC): the list then
+// counts as empty, and the bare name is the one candidate.
+TEST_F(Lookup, APathextGoneBeforeItsReadGivesTheBareName)
+{
+    SetEnvironmentVariableW(L"PATHEXT", L".A;.B");
+    fault_plan plan;
+    plan.env_fail_at = 2;  // the size query of PATHEXT succeeds, its read does not
+    fault_scope scope(plan);
+    int status;
+    std::string out = run(L"prog -p PATHSEEK_UNDEFINED_VARIABLE zq", &status);
+    EXPECT_EQ("Not found\n", out);
+    std::vector<std::wstring> fixed = {L"zq.com", L"zq.exe", L"zq.bat", L"zq.cmd"};
+    EXPECT_EQ(edition == 1 ? fixed : std::vector<std::wstring>{L"zq"}, scope.counts().found_names);
+    if (edition >= 2) {
+        EXPECT_EQ(L"PATHEXT", scope.counts().env_names.at(1));
+    }
+}
+
 // With the list variable undefined only the direct tries are made, so the
 // names probed are exactly the candidates, in order.
 TEST_F(Lookup, FormsOneCandidatePerExtensionInOrder)
@@ -259,6 +278,76 @@ TEST_F(Lookup, AHitThatCannotBeWrittenEndsWithStatusOne)
         SetStdHandle(STD_OUTPUT_HANDLE, saved);
         EXPECT_EQ(0, found) << none;
         EXPECT_EQ(1, missing) << none;
+    }
+}
+
+// A hit whose name holds a unit without an exact form in the ANSI code
+// page is still written, as the system writes that unit, but ends with
+// status 1. No folder name can hold a lone surrogate under Wine, so the
+// name reaches the file through a folder that ".." leaves again: the
+// system drops both before it searches (Windows documents that "..", and
+// the segment before it, are removed when a path is normalised), while
+// every edition prints the folder part as typed. The lone surrogate has
+// no exact form in any code page, UTF-8 included.
+TEST_F(Lookup, AHitThatCannotBeShownExactlyEndsWithStatusOne)
+{
+    temp_tree tree;
+    tree.file(L"d1\\tool.exe");
+    wchar_t saved_cwd[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, saved_cwd);
+    SetCurrentDirectoryW(tree.root().c_str());
+    const std::wstring name = L"d1\\x\xd800\\..\\tool.exe";
+    for (bool windows_utf8 : {false, true}) {
+        fault_plan plan;
+        plan.windows_utf8 = windows_utf8;
+        fault_scope scope(plan);
+        int status;
+        std::string out = run(L"prog " + name, &status);
+        std::string want = windows_utf8 ? "d1\\x\xef\xbf\xbd\\..\\tool.exe\n" : "d1\\x?\\..\\tool.exe\n";
+        if (windows_utf8 || GetACP() == 1252) {
+            EXPECT_EQ(want, out) << (windows_utf8 ? "UTF-8" : "code page 1252");
+        }
+        EXPECT_EQ(1, status) << (windows_utf8 ? "UTF-8" : "code page ") << GetACP();
+        EXPECT_EQ(1, scope.counts().writes);
+    }
+    SetCurrentDirectoryW(saved_cwd);
+}
+
+// Only the final component decides whether extensions are added: a "."
+// in a folder's name does not count, and PATHEXT is read exactly when
+// they are.
+TEST_F(Lookup, TheDotTestLooksAtTheFinalComponentOnly)
+{
+    SetEnvironmentVariableW(L"PATHEXT", L".A;.B");
+    struct row {
+        const wchar_t *name;
+        bool extended;
+    } rows[] = {
+        {L".\\zq", true},         {L"..\\bin\\zq", true}, {L"C:\\tools.d\\zq", true},
+        {L"a.b/zq", true},          {L"C:zq", true},         {L"zq", true},
+        {L"zq.exe", false},         {L".\\zq.exe", false},  {L"zq.", false},
+        {L"a.b\\.zq", false},     {L"..", false},           {L"C:.", false},
+    };
+    for (const row &r : rows) {
+        std::wstring name = r.name;
+        int status;
+        fault_scope scope;
+        run(L"prog -p PATHSEEK_UNDEFINED_VARIABLE " + name, &status);
+        std::vector<std::wstring> probed;
+        if (r.extended) {
+            probed.push_back(name + L".A");
+            probed.push_back(name + L".B");
+            if (edition == 1)
+                probed = {name + L".com", name + L".exe", name + L".bat", name + L".cmd"};
+        } else {
+            probed.push_back(name);
+        }
+        std::string where(name.begin(), name.end());
+        EXPECT_EQ(probed, scope.counts().found_names) << where;
+        bool read_pathext = false;
+        for (const std::wstring &variable : scope.counts().env_names)
+            read_pathext = read_pathext || variable == L"PATHEXT";
+        EXPECT_EQ(r.extended && edition >= 2, read_pathext) << where;
     }
 }
 

@@ -231,6 +231,37 @@ TEST_F(SearchDirList, StoredNamesInEditionThree)
               search(L"to*.exe", d1.c_str(), &index));
 }
 
+// "." and ".." are resolved by the system before it searches, so the
+// record holds the name of the folder they reach, which does not stand
+// where the name points: found unchanged, such a name is reported as
+// typed in every edition. Through the list the full path resolves them,
+// and edition 3 puts the stored name of the folder reached in its place.
+TEST_F(SearchDirList, ReportsDotAndDotDotAsTyped)
+{
+    tree_.dir(L"Sub\\Inner");
+    std::wstring sub = tree_.path(L"Sub");
+    SetCurrentDirectoryW(sub.c_str());
+    struct row {
+        std::wstring name;
+        const wchar_t *list;
+        std::wstring found, ed3;
+    } rows[] = {
+        {L".", nullptr, L".", L"."},
+        {L"..", nullptr, L"..", L".."},
+        {L"inner\\.", nullptr, L"inner\\.", L"inner\\."},
+        {L"inner\\..", nullptr, L"inner\\..", L"inner\\.."},
+        {sub + L"\\..", nullptr, sub + L"\\..", sub + L"\\.."},
+        {L"inner", nullptr, L"inner", L"Inner"},
+        {L"sub\\inner\\..", tree_.root().c_str(), tree_.path(L"sub"), tree_.path(L"Sub")},
+    };
+    for (const row &r : rows) {
+        int index;
+        std::string where(r.name.begin(), r.name.end());
+        EXPECT_EQ(edition == 3 ? r.ed3 : r.found, search(r.name, r.list, &index)) << where;
+        EXPECT_EQ(r.list ? 1 : -1, index) << where;
+    }
+}
+
 // A name whose only separator is its first unit (or a drive's ":") keeps
 // it exactly as typed before the stored name. On Windows a leading "\" or
 // "/" names the root of the current drive (documented); under Wine a
@@ -274,20 +305,43 @@ TEST_F(SearchDirList, ACapacityOfZeroWritesNothing)
     EXPECT_EQ(-1, index);
 }
 
-TEST_F(SearchDirList, ARefusedBlockMeansNotFoundAndNothingLeaks)
+// A refused block, the path block or either value block of a value that
+// grew in between, stops the search: it says it could not run, leaves the
+// result empty, and gives back what it took.
+TEST_F(SearchDirList, ARefusedBlockStopsTheSearchAndNothingLeaks)
 {
     std::wstring d1 = tree_.dir(L"d1");
     tree_.file(L"d1\\tool.exe");
-    for (int fail_at : {1, 2}) {
+    std::wstring grown = L"x;" + d1;
+    for (int fail_at : {1, 2, 3}) {
         fault_plan plan;
         plan.heap_fail_at = fail_at;
-        fault_scope scope(plan);
+        // The value grows after its first size query, so a third block is
+        // taken for the read that fits.
+        plan.before_env_read = [&](const wchar_t *, int read) {
+            if (read == 1)
+                SetEnvironmentVariableW(LIST, grown.c_str());
+        };
+        SetEnvironmentVariableW(LIST, L"x");
+        std::vector<wchar_t> result(RESULT_CAPACITY, MARKER);
         int index = 7;
-        EXPECT_EQ(L"", search(L"tool.exe", d1.c_str(), &index)) << "allocation " << fail_at;
+        fault_scope scope(plan);
+        bool searched = search_dir_list(L"tool.exe", LIST, result.data(), RESULT_CAPACITY, &index);
+        EXPECT_FALSE(searched) << "allocation " << fail_at;
+        EXPECT_EQ(0, result[0]) << "allocation " << fail_at;
         EXPECT_EQ(-1, index) << "allocation " << fail_at;
         EXPECT_EQ(0, scope.outstanding_blocks()) << "allocation " << fail_at;
-        EXPECT_EQ(fail_at - 1, scope.counts().heap_frees) << "allocation " << fail_at;
+        EXPECT_EQ(0, scope.counts().stray_frees) << "allocation " << fail_at;
+        EXPECT_EQ(1, scope.counts().finds) << "allocation " << fail_at << ": only the direct try";
     }
+    // Undisturbed, the same search runs, also without the variable.
+    int index;
+    EXPECT_EQ(L"", search(L"tool.exe", nullptr, &index));
+    std::vector<wchar_t> result(RESULT_CAPACITY);
+    SetEnvironmentVariableW(LIST, d1.c_str());
+    EXPECT_TRUE(search_dir_list(L"tool.exe", LIST, result.data(), RESULT_CAPACITY, &index));
+    EXPECT_TRUE(search_dir_list(L"tool.exe", L"PATHSEEK_UNDEFINED_VARIABLE", result.data(),
+                                RESULT_CAPACITY, &index));
 }
 
 // A path block of the capacity and a value block of exactly the value and
@@ -369,6 +423,7 @@ TEST_F(SearchDirList, ReadsAValueThatGrewAgain)
                                         2 * ((unsigned long)grown.size() + 1)};
     EXPECT_EQ(sizes, scope.counts().heap_sizes);
     EXPECT_EQ(0, scope.counts().stray_frees);
+    EXPECT_EQ(0, scope.counts().flagged_calls);
     EXPECT_EQ(0, scope.outstanding_blocks());
 }
 
