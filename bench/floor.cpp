@@ -2,7 +2,7 @@
 // any lookup costs beyond this is the lookup itself.
 #include "../src/kernel32.h"
 
-extern "C" __attribute__((force_align_arg_pointer, noreturn)) void process_entry(void)
+extern "C" __attribute__((noreturn)) void process_entry(void)
 {
     ExitProcess(0);
 }

@@ -61,7 +61,7 @@ static int probe_candidate(const wchar_t *name, const wchar_t *ext, const wchar_
     return 0;
 }
 
-extern "C" __attribute__((force_align_arg_pointer, noreturn)) void process_entry(void)
+extern "C" __attribute__((noreturn)) void process_entry(void)
 {
     const wchar_t *line = GetCommandLineW();
     const wchar_t *name = line;

@@ -1,8 +1,8 @@
-/* The deliverables' layout: three sections, so that the headers fit in
-   one 512-byte block of the file. Code and constants share the read-only
-   executable .text; the import tables, data and zeroed data share the
-   writable .idata (the name tells the linker where the import directory
-   is); the base relocations that ASLR needs keep their own .reloc. */
+/* The deliverables' layout: four sections. Code and constants share the
+   read-only executable .text; the import tables, data and zeroed data
+   share the writable .idata (the name tells the linker where the import
+   directory is); the application manifest has .rsrc, and the base
+   relocations that ASLR needs keep their own .reloc. */
 OUTPUT_FORMAT(pei-i386)
 SECTIONS
 {
@@ -24,9 +24,15 @@ SECTIONS
     KEEP (SORT(*)(.idata$5))
     __IAT_end__ = .;
     KEEP (SORT(*)(.idata$6))
-    KEEP (SORT(*)(.idata$7))
+    /* Only the library's tail holds the DLL's name here; each function's
+       member adds four bytes that merely make the linker take the head. */
+    KEEP (SORT(*)(EXCLUDE_FILE (*s[0-9][0-9][0-9][0-9][0-9].o) .idata$7))
     *(.data) *(SORT(.data$*))
     *(.bss) *(COMMON)
+  }
+  .rsrc BLOCK(__section_alignment__) :
+  {
+    KEEP (*(.rsrc)) KEEP (*(SORT(.rsrc$*)))
   }
   .reloc BLOCK(__section_alignment__) :
   {
@@ -35,6 +41,6 @@ SECTIONS
   /DISCARD/ :
   {
     *(.debug$S) *(.debug$T) *(.debug$F) *(.drectve) *(.note.GNU-stack) *(.gnu.lto_*)
-    *(.eh_frame*) *(.pdata*) *(.xdata*)
+    *(.eh_frame*) *(.pdata*) *(.xdata*) *(.idata$7)
   }
 }

@@ -1,11 +1,16 @@
 // The built images: 32-bit console programs that import nothing but
-// kernel32 and keep ASLR and DEP.
+// kernel32, keep ASLR and DEP, and carry the application manifest that
+// keeps Windows from virtualising their view of the file system.
 #include <windows.h>
 
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <string.h>
+
+#include "../support/platform.h"
+#include "../support/temp_tree.h"
 
 #include "programs.h"
 
@@ -40,10 +45,60 @@ struct image {
                 return bytes.data() + s->PointerToRawData + (rva - s->VirtualAddress);
         return nullptr;
     }
+    // The entry of a resource directory with the given id, or null.
+    const IMAGE_RESOURCE_DIRECTORY_ENTRY *entry(const char *directory, WORD id) const
+    {
+        auto *dir = (const IMAGE_RESOURCE_DIRECTORY *)directory;
+        auto *e = (const IMAGE_RESOURCE_DIRECTORY_ENTRY *)(dir + 1);
+        for (unsigned k = 0; k < (unsigned)dir->NumberOfNamedEntries + dir->NumberOfIdEntries; k++)
+            if (!e[k].NameIsString && e[k].Id == id)
+                return &e[k];
+        return nullptr;
+    }
+    // The manifest resource (type RT_MANIFEST, id 1, its one language),
+    // or empty when there is none.
+    std::string manifest() const
+    {
+        IMAGE_DATA_DIRECTORY dir = nt()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE];
+        const char *root = dir.Size ? at_rva(dir.VirtualAddress) : nullptr;
+        if (!root)
+            return std::string();
+        const IMAGE_RESOURCE_DIRECTORY_ENTRY *type = entry(root, 24);
+        if (!type || !type->DataIsDirectory)
+            return std::string();
+        const IMAGE_RESOURCE_DIRECTORY_ENTRY *id = entry(root + type->OffsetToDirectory, 1);
+        if (!id || !id->DataIsDirectory)
+            return std::string();
+        auto *languages = (const IMAGE_RESOURCE_DIRECTORY *)(root + id->OffsetToDirectory);
+        auto *language = (const IMAGE_RESOURCE_DIRECTORY_ENTRY *)(languages + 1);
+        if (languages->NumberOfNamedEntries + languages->NumberOfIdEntries != 1 ||
+            language->DataIsDirectory)
+            return std::string();
+        auto *data = (const IMAGE_RESOURCE_DATA_ENTRY *)(root + language->OffsetToData);
+        const char *text = at_rva(data->OffsetToData);
+        return text ? std::string(text, data->Size) : std::string();
+    }
 };
 
 // The size budget of each program on disk, headers and all.
-constexpr size_t IMAGE_BUDGET = 6144;
+constexpr size_t IMAGE_BUDGET = 7168;
+
+// The manifest in the form of Microsoft's documentation (the one that
+// Microsoft's linker embeds for a program run as invoked): an image whose
+// manifest Windows cannot parse does not start at all, and Wine would not
+// say so. Nothing in it changes how names, paths or code pages work: no
+// longPathAware, no activeCodePage.
+const char DOCUMENTED_MANIFEST[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">\n"
+    "  <trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\">\n"
+    "    <security>\n"
+    "      <requestedPrivileges>\n"
+    "        <requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>\n"
+    "      </requestedPrivileges>\n"
+    "    </security>\n"
+    "  </trustInfo>\n"
+    "</assembly>\n";
 
 TEST(Image, ImportsOnlyKernel32AndKeepsAslrAndDep)
 {
@@ -58,6 +113,16 @@ TEST(Image, ImportsOnlyKernel32AndKeepsAslrAndDep)
         WORD flags = nt->OptionalHeader.DllCharacteristics;
         EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE) << narrow(program.file);
         EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NX_COMPAT) << narrow(program.file);
+        // Both compilers write the same: Windows Vista (6.0) as the oldest
+        // system, terminal-server aware, a 1 MiB stack.
+        EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE) << narrow(program.file);
+        const IMAGE_OPTIONAL_HEADER32 &o = nt->OptionalHeader;
+        EXPECT_EQ(6, o.MajorOperatingSystemVersion) << narrow(program.file);
+        EXPECT_EQ(0, o.MinorOperatingSystemVersion) << narrow(program.file);
+        EXPECT_EQ(6, o.MajorSubsystemVersion) << narrow(program.file);
+        EXPECT_EQ(0, o.MinorSubsystemVersion) << narrow(program.file);
+        EXPECT_EQ(0x100000u, o.SizeOfStackReserve) << narrow(program.file);
+        EXPECT_EQ(DOCUMENTED_MANIFEST, img.manifest()) << narrow(program.file);
 
         std::set<std::string> dlls;
         DWORD rva = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
@@ -77,6 +142,69 @@ TEST(Image, ImportsOnlyKernel32AndKeepsAslrAndDep)
         }
         EXPECT_EQ(0u, nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_TLS].VirtualAddress);
     }
+}
+
+// Virtualisation as the token of a started program reports it: 1 on, 0
+// off, -1 when the token does not allow it at all (an elevated one, or one
+// that policy exempts) or the system does not say.
+int virtualisation_of(const std::wstring &exe)
+{
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    std::wstring line = L"\"" + exe + L"\" x";
+    if (!CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, FALSE,
+                        CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+        return -2;
+    int answer = -1;
+    HANDLE token;
+    if (OpenProcessToken(pi.hProcess, TOKEN_QUERY, &token)) {
+        DWORD allowed = 0, enabled = 0, size;
+        if (GetTokenInformation(token, TokenVirtualizationAllowed, &allowed, sizeof allowed, &size) &&
+            allowed &&
+            GetTokenInformation(token, TokenVirtualizationEnabled, &enabled, sizeof enabled, &size))
+            answer = enabled ? 1 : 0;
+        CloseHandle(token);
+    }
+    TerminateProcess(pi.hProcess, 0);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return answer;
+}
+
+// Windows turns file virtualisation on for a 32-bit program without a
+// UAC-compatible manifest, run by a standard user or a non-elevated
+// administrator: it would then see the user's VirtualStore copies merged
+// into the Program Files and Windows folders. Each program must start with
+// it off. The same image with its resource directory removed (a program
+// without a manifest) must start with it on, which shows that the token
+// tells. Wine has no virtualisation, and an elevated token never has it;
+// the test then says so and skips.
+TEST(Image, StartsWithoutFileVirtualisation)
+{
+    temp_tree tree;
+    std::vector<char> bytes = read_image(program_path(L"pathseek.exe"));
+    ASSERT_GT(bytes.size(), 512u);
+    image img{bytes};
+    IMAGE_NT_HEADERS32 *nt = const_cast<IMAGE_NT_HEADERS32 *>(img.nt());
+    nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE] = IMAGE_DATA_DIRECTORY{0, 0};
+    std::wstring plain = tree.path(L"without_manifest.exe");
+    HANDLE h = CreateFileW(plain.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    DWORD written;
+    WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+    CloseHandle(h);
+
+    int control = virtualisation_of(plain);
+    ASSERT_NE(-2, control) << "could not start " << narrow(plain);
+    if (control == -1)
+        GTEST_SKIP() << platform_description()
+                     << ": this token does not allow file virtualisation (Wine has none; an "
+                        "elevated token never has it), so a manifest changes nothing here";
+    EXPECT_EQ(1, control) << "a program without a manifest starts virtualised";
+    for (const edition_program &program : all_programs())
+        EXPECT_EQ(0, virtualisation_of(program_path(program.file))) << narrow(program.file);
 }
 
 }  // namespace
