@@ -46,16 +46,29 @@ foreach(edition 1 2 3)
     set_tests_properties(unit_ed${edition} PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")
 endforeach()
 
+# The console that the console test runs the programs at.
+add_executable(console_host tests/support/console_host.cpp)
+target_link_options(console_host PRIVATE -static)
+
 add_executable(e2e_tests
     tests/e2e/program_test.cpp
     tests/e2e/editions_test.cpp
     tests/e2e/image_test.cpp
-    tests/e2e/hostile_input_test.cpp)
+    tests/e2e/hostile_input_test.cpp
+    tests/e2e/console_test.cpp)
 target_link_libraries(e2e_tests PRIVATE test_support gtest_main pthread)
 target_link_options(e2e_tests PRIVATE -static)
-add_dependencies(e2e_tests pathseek-ed1 pathseek-ed2 pathseek)
+add_dependencies(e2e_tests pathseek-ed1 pathseek-ed2 pathseek console_host)
 add_test(NAME e2e COMMAND e2e_tests)
 set_tests_properties(e2e PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")
+
+# Wine gives a program a console only where there is a display: the
+# console test again, under a virtual one, where it may not skip.
+find_program(PATHSEEK_XVFB_RUN xvfb-run REQUIRED)
+add_test(NAME e2e_console COMMAND ${PATHSEEK_XVFB_RUN} -a wine $<TARGET_FILE:e2e_tests>
+    --gtest_filter=Console.*)
+set_tests_properties(e2e_console PROPERTIES
+    ENVIRONMENT "${PATHSEEK_TEST_ENV};PATHSEEK_EXPECT_CONSOLE=1")
 
 # The same programs under a double-byte ANSI code page and under UTF-8:
 # Wine derives the code page from the locale of the process tree, and
@@ -72,7 +85,7 @@ set_tests_properties(e2e_code_page_65001 PROPERTIES
 # unpacked (the test programs find the programs beside themselves).
 set(PATHSEEK_BUNDLE ${CMAKE_BINARY_DIR}/pathseek-${PROJECT_VERSION}-win32-tests.zip)
 set(bundle_targets pathseek-ed1 pathseek-ed2 pathseek
-    unit_tests_ed1 unit_tests_ed2 unit_tests_ed3 e2e_tests)
+    unit_tests_ed1 unit_tests_ed2 unit_tests_ed3 e2e_tests console_host)
 set(bundle_files "")
 foreach(target IN LISTS bundle_targets)
     list(APPEND bundle_files $<TARGET_FILE:${target}>)

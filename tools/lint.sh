@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lints the project and fails on any finding: shellcheck over every shell
 # script, cppcheck (warnings and portability, with 32-bit Windows types)
-# over src/ with each edition's settings, and yamllint over the workflows.
+# over src/ with each edition's settings, xmllint over the manifest and
+# yamllint over the workflows.
 # A finding that is wrong is suppressed in its line, with the reason.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -24,6 +25,10 @@ for edition in 1 2 3; do
     cppcheck --enable=warning,portability --platform=win32W --std=c++17 --language=c++ \
         --inline-suppr --error-exitcode=1 --quiet -DPATHSEEK_EDITION="$edition" -Isrc src
 done
+
+# Windows refuses to start a program whose manifest it cannot parse.
+echo "== xmllint: src/program.manifest"
+xmllint --noout src/program.manifest
 
 if [ -d .github ]; then
     echo "== yamllint: .github/"

@@ -5,14 +5,15 @@
 # GoogleTest sources, a Japanese and a Hindi locale (Wine derives the ANSI
 # code page from the locale: tests run under the double-byte code page 932
 # and under UTF-8),
-# the linters (shellcheck, cppcheck, yamllint) and strip-nondeterminism for
-# the release zip.
+# Xvfb (Wine gives a program a console only where there is a display, and
+# one test reads a console's screen), the linters (shellcheck, cppcheck,
+# yamllint, xmllint) and strip-nondeterminism for the release zip.
 # Safe to run again. Further package names given as arguments are
 # installed too, when missing.
 set -euo pipefail
 
 packages=(mingw-w64 g++-mingw-w64-i686 wine wine64 wine32:i386 googletest cmake ninja-build locales clang lld
-    shellcheck cppcheck yamllint strip-nondeterminism "$@")
+    xvfb xauth shellcheck cppcheck yamllint libxml2-utils strip-nondeterminism "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

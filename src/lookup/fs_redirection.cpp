@@ -5,7 +5,10 @@ typedef int(WINAPI_CC *redirection_switch)(void **old_state);
 
 PROC_ADDRESS find_redirection_switch(void)
 {
-    // Looked up by name: systems without WOW64 do not export it.
+    // Looked up by name, so that a system without the export still runs
+    // the program. 32-bit Windows does export it; there the call fails
+    // (ERROR_INVALID_FUNCTION), which changes nothing, since nothing is
+    // redirected.
     return GetProcAddress(GetModuleHandleW(L"KERNEL32"), "Wow64DisableWow64FsRedirection");
 }
 

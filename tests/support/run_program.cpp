@@ -70,7 +70,9 @@ program_run run_program(const std::wstring &exe, const std::wstring &command_lin
     si.hStdInput = output == output_to::nowhere ? nullptr : nul;
     si.hStdOutput = output == output_to::nowhere ? nullptr : out_write;
     si.hStdError = output == output_to::nowhere ? nullptr : err_write;
-    DWORD flags = CREATE_UNICODE_ENVIRONMENT | (output == output_to::nowhere ? DETACHED_PROCESS : 0);
+    DWORD flags = CREATE_UNICODE_ENVIRONMENT | (output == output_to::nowhere       ? DETACHED_PROCESS
+                                                : output == output_to::new_console ? CREATE_NEW_CONSOLE
+                                                                                   : 0);
     PROCESS_INFORMATION pi = {};
     std::vector<wchar_t> line(command_line.begin(), command_line.end());
     line.push_back(0);

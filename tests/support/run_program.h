@@ -17,6 +17,7 @@ enum class output_to {
     pipe,         // a pipe that the caller drains: the usual case
     gone_reader,  // a pipe whose read end is closed before the program starts
     nowhere,      // no handles at all, as for a detached process
+    new_console,  // a pipe, and a console of the program's own as well
 };
 
 // The full path of a program built next to this test program.

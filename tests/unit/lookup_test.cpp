@@ -351,6 +351,45 @@ TEST_F(Lookup, TheDotTestLooksAtTheFinalComponentOnly)
     }
 }
 
+// The redirection switch is looked up by name and called once for a list
+// from PATH, in any case, never for another variable. Where the system
+// lacks it, or the call fails (as on 32-bit Windows, which exports it and
+// answers ERROR_INVALID_FUNCTION), the lookup goes on all the same.
+TEST_F(Lookup, TheRedirectionSwitchServesPathOnlyAndMayBeMissingOrFail)
+{
+    temp_tree tree;
+    std::wstring d1 = tree.dir(L"d1");
+    tree.file(L"d1\\tool.exe");
+    wchar_t saved_path[32767];
+    DWORD had_path = GetEnvironmentVariableW(L"PATH", saved_path, 32767);
+    SetEnvironmentVariableW(L"PATH", d1.c_str());
+    SetEnvironmentVariableW(LIST, d1.c_str());
+    struct row {
+        const char *name;
+        decltype(fault_plan::redirection) redirection;
+        const wchar_t *line;
+        int calls;  // editions 2 and 3
+    } rows[] = {
+        {"the system's switch, PATH", fault_plan::REAL_SWITCH, L"prog tool", 1},
+        {"the system's switch, -p pAtH", fault_plan::REAL_SWITCH, L"prog -p pAtH tool", 1},
+        {"the system's switch, another variable", fault_plan::REAL_SWITCH,
+         L"prog -p PATHSEEK_TEST_LIST tool", 0},
+        {"no switch", fault_plan::NO_SWITCH, L"prog tool", 0},
+        {"a failing switch", fault_plan::FAILING_SWITCH, L"prog tool", 1},
+    };
+    for (const row &r : rows) {
+        fault_plan plan;
+        plan.redirection = r.redirection;
+        fault_scope scope(plan);
+        int status;
+        std::string out = run(r.line, &status);
+        EXPECT_EQ(std::string(d1.begin(), d1.end()) + "\\tool.exe\n", out) << r.name;
+        EXPECT_EQ(0, status) << r.name;
+        EXPECT_EQ(edition == 1 ? 0 : r.calls, scope.counts().switch_calls) << r.name;
+    }
+    SetEnvironmentVariableW(L"PATH", had_path ? saved_path : nullptr);
+}
+
 TEST_F(Lookup, AFileGoneByTheSecondPassIsNotFound)
 {
     temp_tree tree;

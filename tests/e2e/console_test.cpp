@@ -1,0 +1,72 @@
+// At a console the programs write UTF-16, so that the console shows the
+// name exactly, whatever its code page. Bytes would be shown in the
+// console's output code page, the OEM one by default (437, 850, ...), not
+// the ANSI one they were converted to: "Jos\u00e9" written in code page
+// 1252 shows as "Jos\u0398" under 437, a name that names no file.
+#include <windows.h>
+
+#include "../support/platform.h"
+#include "../support/temp_tree.h"
+#include "programs.h"
+
+namespace {
+
+std::wstring from_utf8(const std::string &bytes)
+{
+    int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), (int)bytes.size(), nullptr, 0);
+    std::wstring text(n, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), (int)bytes.size(), &text[0], n);
+    return text;
+}
+
+// What console_host reports: a field's value, from a line "NAME VALUE".
+std::wstring field(const std::wstring &report, const std::wstring &name, size_t *end)
+{
+    size_t at = report.find(name + L" ");
+    if (at == std::wstring::npos)
+        return std::wstring();
+    size_t eol = report.find(L'\n', at);
+    *end = eol == std::wstring::npos ? report.size() : eol + 1;
+    return report.substr(at + name.size() + 1, eol - at - name.size() - 1);
+}
+
+// Each program runs at a console of its own, from console_host, which
+// reads the screen back. Windows gives every process a console when asked;
+// Wine gives one only where a display is (Xvfb serves: CTest runs this
+// test under xvfb-run as well and sets PATHSEEK_EXPECT_CONSOLE, so that
+// there it cannot skip). Wine's console uses code page 437 (measured, Wine
+// 8.0), which lacks the Cyrillic letters altogether; a Windows console uses
+// the OEM code page of the system's language.
+TEST(Console, ShowsTheExactNameWhateverItsCodePage)
+{
+    temp_tree tree;
+    std::wstring folder = L"Jos\u00e9\\\u0418\u043d\u0441\u0442\u0440";
+    tree.file(folder + L"\\tool.exe");
+    std::wstring hit = tree.path(folder + L"\\tool.exe");
+    std::vector<std::wstring> env = {L"PATH=" + tree.path(folder)};
+    bool must = GetEnvironmentVariableW(L"PATHSEEK_EXPECT_CONSOLE", nullptr, 0) != 0;
+    for (const edition_program &program : all_programs()) {
+        std::wstring line = L"console_host \"" + program_path(program.file) + L"\" prog tool";
+        program_run r = run_program(program_path(L"console_host.exe"), line, env, tree.root(),
+                                    output_to::new_console);
+        std::wstring report = from_utf8(r.out);
+        if (r.status == 2 && !must)
+            GTEST_SKIP() << platform_description() << " gives the programs no console here ("
+                         << r.out.substr(0, r.out.find('\n'))
+                         << "); under Wine that takes a display, which e2e_console provides";
+        ASSERT_EQ(0u, r.status) << narrow(program.file) << ": " << r.out;
+        size_t end = 0;
+        EXPECT_EQ(L"0", field(report, L"status", &end)) << narrow(program.file);
+        std::wstring code_page = field(report, L"code page", &end);
+        std::wstring width = field(report, L"width", &end);
+        std::wstring screen = report.substr(end);
+        // The name, then blanks up to the end of its last row.
+        EXPECT_EQ(hit, screen.substr(0, hit.size()))
+            << narrow(program.file) << ", console code page " << narrow(code_page);
+        EXPECT_EQ(std::wstring::npos, screen.find_first_not_of(L' ', hit.size()))
+            << narrow(program.file) << ": the rest of the screen is not blank";
+        EXPECT_LT(hit.size(), screen.size()) << narrow(program.file) << ", width " << narrow(width);
+    }
+}
+
+}  // namespace
