@@ -48,6 +48,7 @@ endforeach()
 
 # The console that the console test runs the programs at.
 add_executable(console_host tests/support/console_host.cpp)
+target_link_libraries(console_host PRIVATE pthread)
 target_link_options(console_host PRIVATE -static)
 
 add_executable(e2e_tests
@@ -62,13 +63,19 @@ add_dependencies(e2e_tests pathseek-ed1 pathseek-ed2 pathseek console_host)
 add_test(NAME e2e COMMAND e2e_tests)
 set_tests_properties(e2e PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")
 
-# Wine gives a program a console only where there is a display: the
-# console test again, under a virtual one, where it may not skip.
+# Wine gives a program a console only where its desktop has a display,
+# and the desktop lives as long as the Wine server that started it. So the
+# console test runs again under a virtual display, where it may not skip,
+# with a prefix of its own whose server starts there and is stopped before
+# the display goes (the other tests share one server, started without a
+# display). The overrides keep a new prefix from offering to install Mono
+# and Gecko in a dialog that nobody would answer.
 find_program(PATHSEEK_XVFB_RUN xvfb-run REQUIRED)
-add_test(NAME e2e_console COMMAND ${PATHSEEK_XVFB_RUN} -a wine $<TARGET_FILE:e2e_tests>
-    --gtest_filter=Console.*)
-set_tests_properties(e2e_console PROPERTIES
-    ENVIRONMENT "${PATHSEEK_TEST_ENV};PATHSEEK_EXPECT_CONSOLE=1")
+add_test(NAME e2e_console COMMAND ${PATHSEEK_XVFB_RUN} -a sh -c
+    "wine \"$0\" --gtest_filter=Console.*; status=$?; wineserver -k; exit $status"
+    $<TARGET_FILE:e2e_tests>)
+set_tests_properties(e2e_console PROPERTIES ENVIRONMENT
+    "WINEPREFIX=${PATHSEEK_WINEPREFIX}-console;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;PATHSEEK_EXPECT_CONSOLE=1")
 
 # The same programs under a double-byte ANSI code page and under UTF-8:
 # Wine derives the code page from the locale of the process tree, and
