@@ -1,6 +1,7 @@
 // Times whole runs, start to exit, of the three programs against the floor
 // program and the probe program, interleaved round by round so that the
-// machine's drift falls on all of them alike. Prints medians and ratios.
+// machine's drift falls on all of them alike. Prints medians and ratios,
+// and what the manifest costs at start-up (the floor without it).
 //
 //     bench_runner.exe [rounds]
 #include <windows.h>
@@ -100,7 +101,9 @@ int main(int argc, char **argv)
         {"pathseek-ed1", L"pathseek-ed1.exe", L""},
         {"pathseek-ed2", L"pathseek-ed2.exe", L""},
         {"pathseek", L"pathseek.exe", L""},
+        {"floor, no manifest", L"bench_floor_plain.exe", L""},
     };
+    const size_t plain_floor = programs.size() - 1;
 
     std::map<std::pair<size_t, size_t>, std::vector<double>> times;
     for (const program &p : programs)  // warm the file cache once
@@ -119,13 +122,23 @@ int main(int argc, char **argv)
         for (size_t p = 0; p < programs.size(); p++) {
             double ms = median(times[{s, p}]);
             printf("  %-16s %8.2f  x%.3f floor", programs[p].label, ms, ms / floor_ms);
-            if (p >= 3) {
+            if (p >= 3 && p != plain_floor) {
                 size_t probe = p == 3 ? 2 : 1;
                 printf("  x%.3f %s", ms / median(times[{s, probe}]), programs[probe].label);
             }
             printf("\n");
         }
     }
+
+    // The manifest's cost at start-up: the same floor with and without it,
+    // over every round of every scenario.
+    std::vector<double> with, without;
+    for (size_t s = 0; s < scenarios.size(); s++) {
+        with.insert(with.end(), times[{s, 0}].begin(), times[{s, 0}].end());
+        without.insert(without.end(), times[{s, plain_floor}].begin(), times[{s, plain_floor}].end());
+    }
+    printf("\nthe manifest at start-up: floor %.2f ms with it, %.2f ms without (%zu runs each)\n",
+           median(with), median(without), with.size());
 
     printf("\ngrowth of pathseek with the list (no hit): ");
     for (size_t s = 1; s < scenarios.size(); s += 2)

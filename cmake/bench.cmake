@@ -13,9 +13,7 @@ bench_program(bench_probe bench/probe.cpp)
 # The floor without the manifest, everything else alike: what the manifest
 # costs at start-up is the difference between the two floors.
 add_executable(bench_floor_plain bench/floor.cpp)
-target_compile_options(bench_floor_plain PRIVATE ${PATHSEEK_PROGRAM_FLAGS})
-target_link_libraries(bench_floor_plain PRIVATE kernel32)
-target_link_options(bench_floor_plain PRIVATE ${PATHSEEK_PROGRAM_LINK_FLAGS})
+pathseek_image(bench_floor_plain NO_MANIFEST)
 
 add_executable(bench_runner bench/bench_runner.cpp)
 target_link_libraries(bench_runner PRIVATE test_support pthread)

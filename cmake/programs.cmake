@@ -73,8 +73,12 @@ set_source_files_properties(${PATHSEEK_MANIFEST_OBJECT} PROPERTIES EXTERNAL_OBJE
 
 # A program of this kind: no run-time library, the manifest, and headers
 # moved up to fit one 512-byte block with four section entries.
+# pathseek_image(TARGET [NO_MANIFEST]) leaves the manifest out, for the
+# benchmark's measure of what it costs.
 function(pathseek_image name)
-    target_sources(${name} PRIVATE ${PATHSEEK_MANIFEST_OBJECT})
+    if(NOT "NO_MANIFEST" IN_LIST ARGN)
+        target_sources(${name} PRIVATE ${PATHSEEK_MANIFEST_OBJECT})
+    endif()
     target_compile_options(${name} PRIVATE ${PATHSEEK_PROGRAM_FLAGS})
     target_link_libraries(${name} PRIVATE kernel32)
     target_link_options(${name} PRIVATE ${PATHSEEK_PROGRAM_LINK_FLAGS})
