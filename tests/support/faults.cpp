@@ -155,24 +155,33 @@ int WINAPI hooked_convert(UINT code_page, DWORD flags, LPCWCH text, int units, L
     return h.real_convert(code_page, flags, text, units, bytes, size, default_char, used_default);
 }
 
+// Write call number N of either kind, by the plan: false when it fails
+// having written nothing, else *count is what it may write.
+bool planned_write(hooks &h, DWORD *count, LPDWORD written, DWORD error)
+{
+    int call = ++h.write_calls;
+    if (fails(call, h.plan.write_fail_at, h.plan.write_fail_persistent)) {
+        h.counts.write_failed++;
+        if (written)
+            *written = 0;
+        SetLastError(error);
+        return false;
+    }
+    if (call == h.plan.write_short_at && *count > 0) {
+        h.counts.write_failed++;
+        --*count;
+    }
+    return true;
+}
+
 BOOL WINAPI hooked_write(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written,
                          LPOVERLAPPED overlapped)
 {
     hooks &h = state();
     if (h.armed) {
         h.counts.writes++;
-        int call = ++h.write_calls;
-        if (fails(call, h.plan.write_fail_at, h.plan.write_fail_persistent)) {
-            h.counts.write_failed++;
-            if (written)
-                *written = 0;
-            SetLastError(ERROR_NO_DATA);
+        if (!planned_write(h, &count, written, ERROR_NO_DATA))
             return FALSE;
-        }
-        if (call == h.plan.write_short_at && count > 0) {
-            h.counts.write_failed++;
-            return h.real_write(file, bytes, count - 1, written, overlapped);
-        }
     }
     return h.real_write(file, bytes, count, written, overlapped);
 }
@@ -194,29 +203,18 @@ BOOL WINAPI hooked_console_write(HANDLE handle, const VOID *text, DWORD units, L
                                  LPVOID reserved)
 {
     hooks &h = state();
-    if (!h.armed)
-        return h.real_console_write(handle, text, units, written, reserved);
-    h.counts.console_writes++;
-    int call = ++h.write_calls;
-    if (fails(call, h.plan.write_fail_at, h.plan.write_fail_persistent)) {
-        h.counts.write_failed++;
-        if (written)
-            *written = 0;
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
+    if (h.armed) {
+        h.counts.console_writes++;
+        if (!planned_write(h, &units, written, ERROR_INVALID_HANDLE))
+            return FALSE;
+        if (h.plan.console && handle == h.plan.console) {
+            h.counts.console_text.append((const wchar_t *)text, units);
+            if (written)
+                *written = units;
+            return TRUE;
+        }
     }
-    DWORD shown = units;
-    if (call == h.plan.write_short_at && units > 0) {
-        h.counts.write_failed++;
-        shown = units - 1;
-    }
-    if (h.plan.console && handle == h.plan.console) {
-        h.counts.console_text.append((const wchar_t *)text, shown);
-        if (written)
-            *written = shown;
-        return TRUE;
-    }
-    return h.real_console_write(handle, text, shown, written, reserved);
+    return h.real_console_write(handle, text, units, written, reserved);
 }
 
 BOOL WINAPI counting_switch(PVOID *old_state)
