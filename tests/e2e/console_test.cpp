@@ -31,12 +31,13 @@ std::wstring field(const std::wstring &report, const std::wstring &name, size_t 
 }
 
 // Each program runs at a console of its own, from console_host, which
-// reads the screen back. Windows gives every process a console when asked;
-// Wine gives one only where a display is (Xvfb serves: CTest runs this
-// test under xvfb-run as well and sets PATHSEEK_EXPECT_CONSOLE, so that
-// there it cannot skip). Wine's console uses code page 437 (measured, Wine
-// 8.0), which lacks the Cyrillic letters altogether; a Windows console uses
-// the OEM code page of the system's language.
+// reads the screen back. Windows gives a new process a console of its own
+// when asked (CREATE_NEW_CONSOLE, documented); Wine only where its desktop
+// has a display (measured, Wine 8.0; Xvfb serves: CTest runs this test
+// under xvfb-run as well and sets PATHSEEK_EXPECT_CONSOLE, so that there it
+// cannot skip). Wine's console uses code page 437 (measured), which lacks
+// the Cyrillic letters altogether; a Windows console uses the OEM code
+// page of the system's language (documented).
 TEST(Console, ShowsTheExactNameWhateverItsCodePage)
 {
     temp_tree tree;

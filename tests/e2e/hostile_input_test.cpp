@@ -274,12 +274,13 @@ TEST(CodePage, OutputIsInTheAnsiCodePageWithoutLookAlikes)
                 << narrow(program.file) << ", code page " << GetACP();
     }
 
-    // A lone surrogate, which no code page can show, UTF-8 included. No
-    // folder name can hold one under Wine, so it stands in a folder that
-    // ".." leaves again: the system drops both before it searches
-    // (Windows documents that ".." removes the segment before it when a
-    // path is normalised), and every edition prints the folder part as
-    // typed.
+    // A lone surrogate, which no code page can show, UTF-8 included. NTFS
+    // allows one in a folder's name, but Wine refuses to create it
+    // (measured, Wine 8.0: CreateDirectoryW fails with error 2), so it
+    // stands in a folder that ".." leaves again: the system drops both
+    // before it searches (Windows documents that ".." removes the segment
+    // before it when a path is normalised), and every edition prints the
+    // folder part as typed.
     tree.file(L"d1\\tool.exe");
     std::wstring name = L"d1\\x\xd800\\..\\tool.exe";
     bool inexact;

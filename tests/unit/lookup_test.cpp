@@ -283,12 +283,13 @@ TEST_F(Lookup, AHitThatCannotBeWrittenEndsWithStatusOne)
 
 // A hit whose name holds a unit without an exact form in the ANSI code
 // page is still written, as the system writes that unit, but ends with
-// status 1. No folder name can hold a lone surrogate under Wine, so the
-// name reaches the file through a folder that ".." leaves again: the
-// system drops both before it searches (Windows documents that "..", and
-// the segment before it, are removed when a path is normalised), while
-// every edition prints the folder part as typed. The lone surrogate has
-// no exact form in any code page, UTF-8 included.
+// status 1. NTFS allows a lone surrogate in a folder's name, but Wine
+// refuses to create one (measured, Wine 8.0: CreateDirectoryW fails with
+// error 2), so the name reaches the file through a folder that ".." leaves
+// again: the system drops both before it searches (Windows documents that
+// "..", and the segment before it, are removed when a path is normalised),
+// while every edition prints the folder part as typed. The lone surrogate
+// has no exact form in any code page, UTF-8 included.
 TEST_F(Lookup, AHitThatCannotBeShownExactlyEndsWithStatusOne)
 {
     temp_tree tree;
