@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "../support/code_page.h"
 #include "../support/platform.h"
 #include "../support/temp_tree.h"
 #include "programs.h"
@@ -200,31 +201,6 @@ INSTANTIATE_TEST_SUITE_P(Editions, Hostile, testing::ValuesIn(all_programs()),
                          [](const testing::TestParamInfo<edition_program> &info) {
                              return "ed" + std::to_string(info.param.edition);
                          });
-
-// The bytes of text in this process's ANSI code page by the rule the
-// programs follow (no look-alikes; Windows documents that a UTF-8 code
-// page takes neither WC_NO_BEST_FIT_CHARS nor the report of the default
-// character, and there only an invalid unit lacks an exact form); *inexact
-// tells whether some unit had none.
-std::string ansi_bytes(const std::wstring &text, bool *inexact)
-{
-    std::string out(3 * text.size() + 1, '\0');
-    int n;
-    if (GetACP() == CP_UTF8) {
-        n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), (int)text.size(), &out[0],
-                                (int)out.size(), nullptr, nullptr);
-        *inexact = n == 0;
-        if (n == 0)
-            n = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), &out[0],
-                                    (int)out.size(), nullptr, nullptr);
-    } else {
-        BOOL used = FALSE;
-        n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), (int)text.size(),
-                                &out[0], (int)out.size(), nullptr, &used);
-        *inexact = used != FALSE;
-    }
-    return out.substr(0, n);
-}
 
 // The bytes are those of the system's ANSI code page, and a name that the
 // code page cannot show exactly is still written but ends with status 1:

@@ -9,6 +9,7 @@
 #include "../../src/edition.h"
 #include "../../src/output/output.h"
 #include "../support/capture.h"
+#include "../support/code_page.h"
 #include "../support/faults.h"
 
 namespace {
@@ -38,19 +39,6 @@ TEST(ConsolePrint, SendsAZeroUnitAsAByte)
     EXPECT_EQ(std::string("\0|", 2), out);
 }
 
-// The bytes of the system's own conversion without look-alikes, and
-// whether it had to use the default character; the program must write
-// the same and report an inexact text as not written.
-std::string exact_bytes(const std::wstring &text, bool *inexact)
-{
-    std::string bytes(3 * text.size() + 1, '\0');
-    BOOL used = FALSE;
-    int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), (int)text.size(),
-                                &bytes[0], (int)bytes.size(), nullptr, &used);
-    *inexact = used != FALSE;
-    return bytes.substr(0, n);
-}
-
 // A unit that the ANSI code page lacks is written as its default
 // character, never as a look-alike, and the text then counts as not
 // written; an exact text counts as written. Under code page 1252 (Wine's
@@ -77,7 +65,7 @@ TEST(ConsolePrint, NeverWritesALookAlike)
         fault_scope scope;
         std::string out = capture_stdout([&] { return console_print(L"%s", text.c_str()); }, &result);
         bool inexact;
-        std::string want = exact_bytes(text, &inexact);
+        std::string want = ansi_bytes(text, &inexact);
         if (GetACP() == 1252) {
             EXPECT_EQ(r.cp1252_written, want) << where << " (the system's conversion)";
             EXPECT_EQ(r.cp1252 == nullptr, inexact) << where << " (the system's conversion)";
