@@ -4,16 +4,17 @@
 
 function(bench_program name source)
     add_executable(${name} ${source})
-    pathseek_image(${name})
+    pathseek_image(${name} "pathseek benchmark: ${name}")
 endfunction()
 
 bench_program(bench_floor bench/floor.cpp)
 bench_program(bench_probe bench/probe.cpp)
 
-# The floor without the manifest, everything else alike: what the manifest
-# costs at start-up is the difference between the two floors.
+# The floor without resources, everything else alike: what the manifest
+# and the version block cost at start-up is the difference between the
+# two floors.
 add_executable(bench_floor_plain bench/floor.cpp)
-pathseek_image(bench_floor_plain NO_MANIFEST)
+pathseek_image(bench_floor_plain)
 
 add_executable(bench_runner bench/bench_runner.cpp)
 target_link_libraries(bench_runner PRIVATE test_support pthread)

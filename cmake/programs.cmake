@@ -35,7 +35,9 @@ set(PATHSEEK_PROGRAM_FLAGS
     -fno-threadsafe-statics -ffunction-sections -fdata-sections)
 set(PATHSEEK_PROGRAM_LINK_FLAGS
     -nostdlib -nostartfiles -flto -Wl,--entry=_process_entry -Wl,--subsystem,console
-    -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-insert-timestamp -s)
+    -Wl,--gc-sections -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-insert-timestamp -s
+    # The programs register no exception handler, and say so.
+    -Wl,--no-seh)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     list(APPEND PATHSEEK_PROGRAM_FLAGS -Oz -mstack-alignment=4)
     # Four sections: the constants and the import tables join the
@@ -57,27 +59,40 @@ else()
         -Wl,-T,${CMAKE_CURRENT_SOURCE_DIR}/cmake/program.ld)
 endif()
 
-# The application manifest, the same for every program of this kind: it
-# declares the program to run as invoked, so that Windows never applies
-# file virtualisation, which would show a 32-bit program without one the
-# user's VirtualStore copies merged into the system's folders.
+# The resources of each program: the application manifest, the same for
+# every program of this kind (it declares the program to run as invoked,
+# so that Windows never applies file virtualisation, which would show a
+# 32-bit program without one the user's VirtualStore copies merged into
+# the system's folders), and a version block naming the file and its
+# edition. Windows refuses to start a program whose resources it cannot
+# parse, so both keep Microsoft's documented form.
 find_program(PATHSEEK_WINDRES NAMES i686-w64-mingw32-windres REQUIRED)
-set(PATHSEEK_MANIFEST_OBJECT ${CMAKE_BINARY_DIR}/program_manifest.o)
-add_custom_command(OUTPUT ${PATHSEEK_MANIFEST_OBJECT}
-    COMMAND ${PATHSEEK_WINDRES} -O coff --include-dir ${CMAKE_CURRENT_SOURCE_DIR}/src
-        -i ${CMAKE_CURRENT_SOURCE_DIR}/src/program.rc -o ${PATHSEEK_MANIFEST_OBJECT}
-    DEPENDS src/program.rc src/program.manifest
-    COMMENT "Compiling the application manifest"
-    VERBATIM)
-set_source_files_properties(${PATHSEEK_MANIFEST_OBJECT} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+set(PATHSEEK_COPYRIGHT "Copyright (c) 2026 the pathseek authors. MIT License.")
+function(pathseek_resources name description)
+    set(PATHSEEK_FILE_NAME ${name}.exe)
+    set(PATHSEEK_INTERNAL_NAME ${name})
+    set(PATHSEEK_DESCRIPTION "${description}")
+    set(script ${CMAKE_BINARY_DIR}/resources/${name}.rc)
+    set(object ${CMAKE_BINARY_DIR}/resources/${name}.o)
+    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/src/program.rc.in ${script} @ONLY)
+    add_custom_command(OUTPUT ${object}
+        COMMAND ${PATHSEEK_WINDRES} -O coff --include-dir ${CMAKE_CURRENT_SOURCE_DIR}/src
+            -i ${script} -o ${object}
+        DEPENDS ${script} src/program.manifest
+        COMMENT "Compiling the resources of ${name}"
+        VERBATIM)
+    set_source_files_properties(${object} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+    target_sources(${name} PRIVATE ${object})
+endfunction()
 
-# A program of this kind: no run-time library, the manifest, and headers
+# A program of this kind: no run-time library, its resources, and headers
 # moved up to fit one 512-byte block with four section entries.
-# pathseek_image(TARGET [NO_MANIFEST]) leaves the manifest out, for the
-# benchmark's measure of what it costs.
+# pathseek_image(TARGET DESCRIPTION) gives the program its resources;
+# pathseek_image(TARGET) leaves them out, for the benchmark's measure of
+# what they cost.
 function(pathseek_image name)
-    if(NOT "NO_MANIFEST" IN_LIST ARGN)
-        target_sources(${name} PRIVATE ${PATHSEEK_MANIFEST_OBJECT})
+    if(ARGC GREATER 1)
+        pathseek_resources(${name} "${ARGV1}")
     endif()
     target_compile_options(${name} PRIVATE ${PATHSEEK_PROGRAM_FLAGS})
     target_link_libraries(${name} PRIVATE kernel32)
@@ -87,17 +102,17 @@ function(pathseek_image name)
         VERBATIM)
 endfunction()
 
-function(pathseek_program name edition)
+function(pathseek_program name edition description)
     add_library(pathseek_core_ed${edition} OBJECT ${PATHSEEK_CORE_SOURCES})
     target_compile_definitions(pathseek_core_ed${edition} PUBLIC PATHSEEK_EDITION=${edition})
     target_compile_options(pathseek_core_ed${edition} PRIVATE ${PATHSEEK_PROGRAM_FLAGS})
 
     add_executable(${name} src/startup/process_entry.cpp)
     target_link_libraries(${name} PRIVATE pathseek_core_ed${edition})
-    pathseek_image(${name})
+    pathseek_image(${name} "${description}")
     install(TARGETS ${name} RUNTIME DESTINATION .)
 endfunction()
 
-pathseek_program(pathseek-ed1 1)
-pathseek_program(pathseek-ed2 2)
-pathseek_program(pathseek 3)
+pathseek_program(pathseek-ed1 1 "pathseek edition 1: the four classic extensions, WOW64 redirection on")
+pathseek_program(pathseek-ed2 2 "pathseek edition 2: PATHEXT, names printed as searched")
+pathseek_program(pathseek 3 "pathseek: which file a command name runs, as stored on disk")

@@ -56,8 +56,12 @@ add_executable(e2e_tests
     tests/e2e/editions_test.cpp
     tests/e2e/image_test.cpp
     tests/e2e/hostile_input_test.cpp
-    tests/e2e/console_test.cpp)
-target_link_libraries(e2e_tests PRIVATE test_support gtest_main pthread)
+    tests/e2e/console_test.cpp
+    tests/e2e/version_test.cpp)
+target_compile_definitions(e2e_tests PRIVATE PATHSEEK_VERSION="${PROJECT_VERSION}"
+    PATHSEEK_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} PATHSEEK_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+    PATHSEEK_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+target_link_libraries(e2e_tests PRIVATE test_support gtest_main version pthread)
 target_link_options(e2e_tests PRIVATE -static)
 add_dependencies(e2e_tests pathseek-ed1 pathseek-ed2 pathseek console_host)
 add_test(NAME e2e COMMAND e2e_tests)

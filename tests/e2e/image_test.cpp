@@ -9,6 +9,7 @@
 #include <set>
 #include <string.h>
 
+#include "../support/pe_image.h"
 #include "../support/platform.h"
 #include "../support/temp_tree.h"
 
@@ -16,72 +17,9 @@
 
 namespace {
 
-std::vector<char> read_image(const std::wstring &path)
-{
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
-    std::vector<char> bytes;
-    if (h == INVALID_HANDLE_VALUE)
-        return bytes;
-    bytes.resize(GetFileSize(h, nullptr));
-    DWORD got = 0;
-    ReadFile(h, bytes.data(), (DWORD)bytes.size(), &got, nullptr);
-    CloseHandle(h);
-    return bytes;
-}
-
-struct image {
-    const std::vector<char> &bytes;
-    const IMAGE_NT_HEADERS32 *nt() const
-    {
-        return (const IMAGE_NT_HEADERS32 *)(bytes.data() +
-                                            ((const IMAGE_DOS_HEADER *)bytes.data())->e_lfanew);
-    }
-    const char *at_rva(DWORD rva) const
-    {
-        const IMAGE_SECTION_HEADER *s = IMAGE_FIRST_SECTION(nt());
-        for (unsigned k = 0; k < nt()->FileHeader.NumberOfSections; k++, s++)
-            if (rva >= s->VirtualAddress && rva < s->VirtualAddress + s->Misc.VirtualSize)
-                return bytes.data() + s->PointerToRawData + (rva - s->VirtualAddress);
-        return nullptr;
-    }
-    // The entry of a resource directory with the given id, or null.
-    const IMAGE_RESOURCE_DIRECTORY_ENTRY *entry(const char *directory, WORD id) const
-    {
-        auto *dir = (const IMAGE_RESOURCE_DIRECTORY *)directory;
-        auto *e = (const IMAGE_RESOURCE_DIRECTORY_ENTRY *)(dir + 1);
-        for (unsigned k = 0; k < (unsigned)dir->NumberOfNamedEntries + dir->NumberOfIdEntries; k++)
-            if (!e[k].NameIsString && e[k].Id == id)
-                return &e[k];
-        return nullptr;
-    }
-    // The manifest resource (type RT_MANIFEST, id 1, its one language),
-    // or empty when there is none.
-    std::string manifest() const
-    {
-        IMAGE_DATA_DIRECTORY dir = nt()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE];
-        const char *root = dir.Size ? at_rva(dir.VirtualAddress) : nullptr;
-        if (!root)
-            return std::string();
-        const IMAGE_RESOURCE_DIRECTORY_ENTRY *type = entry(root, 24);
-        if (!type || !type->DataIsDirectory)
-            return std::string();
-        const IMAGE_RESOURCE_DIRECTORY_ENTRY *id = entry(root + type->OffsetToDirectory, 1);
-        if (!id || !id->DataIsDirectory)
-            return std::string();
-        auto *languages = (const IMAGE_RESOURCE_DIRECTORY *)(root + id->OffsetToDirectory);
-        auto *language = (const IMAGE_RESOURCE_DIRECTORY_ENTRY *)(languages + 1);
-        if (languages->NumberOfNamedEntries + languages->NumberOfIdEntries != 1 ||
-            language->DataIsDirectory)
-            return std::string();
-        auto *data = (const IMAGE_RESOURCE_DATA_ENTRY *)(root + language->OffsetToData);
-        const char *text = at_rva(data->OffsetToData);
-        return text ? std::string(text, data->Size) : std::string();
-    }
-};
-
-// The size budget of each program on disk, headers and all.
-constexpr size_t IMAGE_BUDGET = 7168;
+// The size budget of each program on disk, headers and all, before a
+// signature is attached.
+constexpr size_t IMAGE_BUDGET = 8192;
 
 // The manifest in the form of Microsoft's documentation (the one that
 // Microsoft's linker embeds for a program run as invoked): an image whose
@@ -113,6 +51,8 @@ TEST(Image, ImportsOnlyKernel32AndKeepsAslrAndDep)
         WORD flags = nt->OptionalHeader.DllCharacteristics;
         EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE) << narrow(program.file);
         EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NX_COMPAT) << narrow(program.file);
+        // No exception handler is registered, and the image says so.
+        EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NO_SEH) << narrow(program.file);
         // Both compilers write the same: Windows Vista (6.0) as the oldest
         // system, terminal-server aware, a 1 MiB stack.
         EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE) << narrow(program.file);
@@ -133,13 +73,27 @@ TEST(Image, ImportsOnlyKernel32AndKeepsAslrAndDep)
         EXPECT_EQ(std::set<std::string>{"KERNEL32.dll"}, dlls) << narrow(program.file);
 
         // Nothing of a run-time library: no unwind tables, no C run-time
-        // or thread-local sections, no static constructors.
+        // or thread-local sections, no static constructors. No section is
+        // both writable and executable, and the one that holds the
+        // resources is read-only.
+        DWORD resources = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE].VirtualAddress;
+        int resource_sections = 0;
         const IMAGE_SECTION_HEADER *section = IMAGE_FIRST_SECTION(nt);
         for (unsigned k = 0; k < nt->FileHeader.NumberOfSections; k++, section++) {
             std::string name((const char *)section->Name, strnlen((const char *)section->Name, 8));
             for (const char *banned : {".eh_fram", ".CRT", ".tls", ".ctors", ".dtors", ".pdata", ".xdata"})
                 EXPECT_NE(0u, name.rfind(banned, 0)) << narrow(program.file) << " has a section " << name;
+            DWORD c = section->Characteristics;
+            EXPECT_FALSE((c & IMAGE_SCN_MEM_WRITE) && (c & IMAGE_SCN_MEM_EXECUTE))
+                << narrow(program.file) << ": " << name << " is writable and executable";
+            if (resources >= section->VirtualAddress &&
+                resources < section->VirtualAddress + section->Misc.VirtualSize) {
+                resource_sections++;
+                EXPECT_FALSE(c & IMAGE_SCN_MEM_WRITE) << narrow(program.file) << ": " << name
+                                                      << ", which holds the resources, is writable";
+            }
         }
+        EXPECT_EQ(1, resource_sections) << narrow(program.file);
         EXPECT_EQ(0u, nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_TLS].VirtualAddress);
     }
 }
