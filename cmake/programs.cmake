@@ -17,6 +17,7 @@ set(PATHSEEK_CORE_SOURCES
     src/lookup/list_element.cpp
     src/lookup/find_wchar.cpp
     src/lookup/final_component.cpp
+    src/lookup/anchored_name.cpp
     src/lookup/copy_mem.cpp
     src/lookup/ext_list.cpp
     src/lookup/next_token.cpp

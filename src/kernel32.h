@@ -19,6 +19,7 @@ constexpr unsigned long STD_ERROR_HANDLE = (unsigned long)-12;
 constexpr unsigned CP_ACP = 0;
 constexpr unsigned long WC_ERR_INVALID_CHARS = 0x80;
 constexpr unsigned long WC_NO_BEST_FIT_CHARS = 0x400;
+constexpr unsigned long FILE_TYPE_CHAR = 2;
 #define INVALID_HANDLE_VALUE ((void *)(intptr_t)-1)
 
 struct FILETIME {
@@ -65,7 +66,7 @@ KERNEL32_API int WINAPI_CC WideCharToMultiByte(unsigned code_page, unsigned long
                                                const wchar_t *text, int units, char *bytes,
                                                int size, const char *default_char,
                                                int *used_default);
-KERNEL32_API int WINAPI_CC GetConsoleMode(void *handle, unsigned long *mode);
+KERNEL32_API unsigned long WINAPI_CC GetFileType(void *handle);
 KERNEL32_API int WINAPI_CC WriteConsoleW(void *handle, const wchar_t *text, unsigned long units,
                                          unsigned long *written, void *reserved);
 KERNEL32_API int WINAPI_CC WriteFile(void *handle, const void *bytes, unsigned long count,

@@ -20,6 +20,12 @@ int lookup_main(int argc, wchar_t **argv);
 bool search_dir_list(const wchar_t *name, const wchar_t *list_var, wchar_t *result,
                      unsigned capacity, int *dir_index);
 
+// True when name says where it stands: its first component is "." or
+// "..", it starts at a root ("\", "/", a server's "\\"), or it names a
+// drive. Such a name stands for that one place and is never looked for
+// under the folders of a list.
+bool is_anchored(const wchar_t *name);
+
 // The final component of name: the units after its last "\", "/" or ":",
 // all of it when it has none.
 const wchar_t *final_component(const wchar_t *name);

@@ -19,13 +19,16 @@ static bool put_whole(wchar_t *dst, unsigned capacity, const wchar_t *head, unsi
     return true;
 }
 
-// "." and ".." name a folder by where it stands, and the system resolves
-// them before it searches: the record then holds that folder's own name,
-// which does not stand where the typed name points.
-[[maybe_unused]] static bool is_dot_or_dot_dot(const wchar_t *component)
+// A final component of dots and blanks only (".", "..", "...", ". ",
+// or none at all, as in "C:") names a folder by where it stands: the
+// system resolves "." and "..", and strips trailing dots and blanks,
+// before it searches. The record then holds the name of the folder
+// reached, which does not stand where the typed name points.
+[[maybe_unused]] static bool names_a_folder_by_place(const wchar_t *component)
 {
-    return component[0] == L'.' &&
-           (component[1] == 0 || (component[1] == L'.' && component[2] == 0));
+    while (*component == L'.' || *component == L' ')
+        component++;
+    return *component == 0;
 }
 
 // A hit of the name itself. The early editions answer with the name as it
@@ -36,7 +39,7 @@ static void report_direct_hit(const wchar_t *name, unsigned name_length, wchar_t
 {
     if constexpr (edition == 3) {
         const wchar_t *final = final_component(name);
-        if (!is_dot_or_dot_dot(final)) {
+        if (!names_a_folder_by_place(final)) {
             put_whole(result, capacity, name, (unsigned)(final - name), record->cFileName);
             return;
         }
@@ -107,6 +110,12 @@ bool search_dir_list(const wchar_t *name, const wchar_t *list_var, wchar_t *resu
         return true;
     }
     result[0] = 0;
+
+    // A name that says where it stands is found there or nowhere: joined
+    // to a folder of the list it would name a file that no command
+    // processor runs for it.
+    if (is_anchored(name))
+        return true;
 
     // A block too large to ask for is refused like one that the heap
     // refuses.

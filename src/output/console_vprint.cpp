@@ -24,13 +24,13 @@ static void *target_handle(uintptr_t target)
     return *(void **)target;
 }
 
-// A pipe or a file gets the text in the ANSI code page, which scripts and
-// programs that read the output expect. A unit that the code page lacks is
-// written as its default character, never as a look-alike: a look-alike
-// names another file, and may be a quotation mark that breaks a script's
-// quoting. The text then reached the handle but not exactly, which counts
-// as not written.
-static bool write_ansi(void *handle, const wchar_t *wide, int units)
+// A pipe, a file or a device gets the text in the ANSI code page, which
+// scripts and programs that read the output expect. A unit that the code
+// page lacks is written as its default character, never as a look-alike:
+// a look-alike names another file, and may be a quotation mark that breaks
+// a script's quoting. Where someone reads the text (a pipe, a file), it
+// then reached the handle but not exactly, which counts as not written.
+static bool write_ansi(void *handle, const wchar_t *wide, int units, bool read_back)
 {
     char byte_stack[MAX_BYTES_PER_UNIT * BYTE_STACK_UNITS];
     char *bytes = byte_stack;
@@ -60,13 +60,14 @@ static bool write_ansi(void *handle, const wchar_t *wide, int units)
     unsigned long written = 0;
     bool whole = converted > 0 &&
                  WriteFile(handle, bytes, (unsigned long)converted, &written, nullptr) &&
-                 written == (unsigned long)converted && !inexact;
+                 written == (unsigned long)converted && !(inexact && read_back);
     if (bytes != byte_stack)
         HeapFree(GetProcessHeap(), 0, bytes);
     return whole;
 }
 
-// True when the text reached the handle exactly.
+// True when the text reached the handle exactly, or, on a device that is
+// not a console, at all.
 static bool write_text(void *handle, const wchar_t *wide, int units)
 {
     // A process without standard output (detached, or started with null
@@ -75,13 +76,20 @@ static bool write_text(void *handle, const wchar_t *wide, int units)
         return true;
     // A console shows bytes in its own code page, the OEM one by default,
     // not the ANSI one: there the text goes as UTF-16 and is shown exactly.
-    unsigned long mode;
-    if (GetConsoleMode(handle, &mode)) {
+    // A console is a character device, and WriteConsoleW fails on any
+    // other one (NUL, a serial port) without writing; it needs only write
+    // access, where a test of the console's mode would also need read
+    // access, which a handle opened for writing lacks.
+    bool read_back = true;
+    if (GetFileType(handle) == FILE_TYPE_CHAR) {
         unsigned long written = 0;
-        return WriteConsoleW(handle, wide, (unsigned long)units, &written, nullptr) &&
-               written == (unsigned long)units;
+        if (WriteConsoleW(handle, wide, (unsigned long)units, &written, nullptr))
+            return written == (unsigned long)units;
+        // Another device takes the bytes as a file would, but nothing
+        // reads them back as a name: exactness does not decide there.
+        read_back = false;
     }
-    return write_ansi(handle, wide, units);
+    return write_ansi(handle, wide, units, read_back);
 }
 
 int console_vprint(uintptr_t target, const wchar_t *format, va_list args)

@@ -5,6 +5,8 @@
 // 1252 shows as "Jos\u0398" under 437, a name that names no file.
 #include <windows.h>
 
+#include <iostream>
+
 #include "../support/platform.h"
 #include "../support/temp_tree.h"
 #include "programs.h"
@@ -37,7 +39,11 @@ std::wstring field(const std::wstring &report, const std::wstring &name, size_t 
 // under xvfb-run as well and sets PATHSEEK_EXPECT_CONSOLE, so that there it
 // cannot skip). Wine's console uses code page 437 (measured), which lacks
 // the Cyrillic letters altogether; a Windows console uses the OEM code
-// page of the system's language (documented).
+// page of the system's language (documented). The programs get the
+// console's handle once with read and write access and once opened for
+// writing alone, which Windows' GetConsoleMode refuses (documented: it
+// needs read access, WriteConsoleW only write access); the report says
+// what this system's GetConsoleMode answered. Both must show the name.
 TEST(Console, ShowsTheExactNameWhateverItsCodePage)
 {
     temp_tree tree;
@@ -47,26 +53,32 @@ TEST(Console, ShowsTheExactNameWhateverItsCodePage)
     std::vector<std::wstring> env = {L"PATH=" + tree.path(folder)};
     bool must = GetEnvironmentVariableW(L"PATHSEEK_EXPECT_CONSOLE", nullptr, 0) != 0;
     for (const edition_program &program : all_programs()) {
-        std::wstring line = L"console_host \"" + program_path(program.file) + L"\" prog tool";
-        program_run r = run_program(program_path(L"console_host.exe"), line, env, tree.root(),
-                                    output_to::new_console);
-        std::wstring report = from_utf8(r.out);
-        if (r.status == 2 && !must)
-            GTEST_SKIP() << platform_description() << " gives the programs no console here ("
-                         << r.out.substr(0, r.out.find('\n'))
-                         << "); under Wine that takes a display, which e2e_console provides";
-        ASSERT_EQ(0u, r.status) << narrow(program.file) << ": " << r.out;
-        size_t end = 0;
-        EXPECT_EQ(L"0", field(report, L"status", &end)) << narrow(program.file);
-        std::wstring code_page = field(report, L"code page", &end);
-        std::wstring width = field(report, L"width", &end);
-        std::wstring screen = report.substr(end);
-        // The name, then blanks up to the end of its last row.
-        EXPECT_EQ(hit, screen.substr(0, hit.size()))
-            << narrow(program.file) << ", console code page " << narrow(code_page);
-        EXPECT_EQ(std::wstring::npos, screen.find_first_not_of(L' ', hit.size()))
-            << narrow(program.file) << ": the rest of the screen is not blank";
-        EXPECT_LT(hit.size(), screen.size()) << narrow(program.file) << ", width " << narrow(width);
+        for (const wchar_t *access : {L"", L"--write-only "}) {
+            std::wstring line = std::wstring(L"console_host ") + access + L"\"" +
+                                program_path(program.file) + L"\" prog tool";
+            program_run r = run_program(program_path(L"console_host.exe"), line, env, tree.root(),
+                                        output_to::new_console);
+            std::string where =
+                narrow(program.file) + (*access ? ", a handle for writing only" : ", a handle for both");
+            std::wstring report = from_utf8(r.out);
+            if (r.status == 2 && !must)
+                GTEST_SKIP() << platform_description() << " gives the programs no console here ("
+                             << r.out.substr(0, r.out.find('\n'))
+                             << "); under Wine that takes a display, which e2e_console provides";
+            ASSERT_EQ(0u, r.status) << where << ": " << r.out;
+            size_t end = 0;
+            EXPECT_EQ(L"0", field(report, L"status", &end)) << where;
+            std::wstring code_page = field(report, L"code page", &end);
+            std::wstring width = field(report, L"width", &end);
+            std::wstring mode = field(report, L"mode", &end);
+            std::cout << "[   INFO   ] " << where << ": GetConsoleMode on it: " << narrow(mode) << "\n";
+            std::wstring screen = report.substr(end);
+            // The name, then blanks up to the end of its last row.
+            EXPECT_EQ(hit, screen.substr(0, hit.size())) << where << ", console code page " << narrow(code_page);
+            EXPECT_EQ(std::wstring::npos, screen.find_first_not_of(L' ', hit.size()))
+                << where << ": the rest of the screen is not blank";
+            EXPECT_LT(hit.size(), screen.size()) << where << ", width " << narrow(width);
+        }
     }
 }
 

@@ -84,6 +84,51 @@ TEST_P(Program, OnlyADotInTheFinalComponentSwitchesExtensionsOff)
         EXPECT_RUN(run(r.name, env), r.out, r.out == "Not found\n" ? 1 : 0) << narrow(r.name);
 }
 
+// A name that says where it stands is looked for there alone, as the
+// command processor runs it: its first component "." or "..", a leading
+// "\\" (the drive's root, or "\\\\" for a server or a device), a drive.
+// A file that only its join with a PATH folder would name is not found.
+// A relative name with a folder part and no such anchor is still looked
+// for under each folder of PATH. The current folder is work, PATH's one
+// folder d1\\d2.
+TEST_P(Program, ANameThatSaysWhereItStandsIsTriedThereAlone)
+{
+    std::wstring work = tree_.dir(L"work");
+    std::wstring element = tree_.dir(L"d1\\d2");
+    std::wstring drive = tree_.root().substr(0, 2);
+    std::wstring rooted = tree_.root().substr(2);
+    std::wstring stray = L"psnowhere" + std::to_wstring(GetCurrentProcessId());
+    std::vector<std::wstring> env = {L"PATH=" + element, L"PATHEXT=.exe"};
+    struct row {
+        std::wstring name;
+        std::wstring file;  // relative to the tree; empty: none
+        std::wstring out;   // empty: "Not found"
+    } rows[] = {
+        {L".\\tool1", L"work\\tool1.exe", L".\\tool1.exe"},
+        {L"./tool1", L"work\\tool1.exe", L"./tool1.exe"},
+        {L"..\\bin\\tool1", L"bin\\tool1.exe", L"..\\bin\\tool1.exe"},
+        {rooted + L"\\bin\\tool1", L"bin\\tool1.exe", rooted + L"\\bin\\tool1.exe"},
+        {drive + L"tool1", L"work\\tool1.exe", drive + L"tool1.exe"},
+        {tree_.path(L"bin\\tool1"), L"bin\\tool1.exe", tree_.path(L"bin\\tool1.exe")},
+        {L".\\tool2", L"d1\\d2\\tool2.exe", L""},
+        {L"..\\lib\\tool2", L"d1\\lib\\tool2.exe", L""},
+        {L"\\" + stray + L"\\tool2", L"d1\\d2\\" + stray + L"\\tool2.exe", L""},
+        {L"\\\\.\\" + stray + L"\\tool2", L"d1\\d2\\" + stray + L"\\tool2.exe", L""},
+        {drive + L"tool2", L"", L""},
+        {L".\\tool3.exe", L"work\\tool3.exe", L".\\tool3.exe"},
+        {L".\\tool4.exe", L"d1\\d2\\tool4.exe", L""},
+        {L"..\\lib\\tool4.exe", L"d1\\lib\\tool4.exe", L""},
+        {L"sub\\tool5", L"d1\\d2\\sub\\tool5.exe", element + L"\\sub\\tool5.exe"},
+    };
+    for (const row &r : rows) {
+        if (!r.file.empty())
+            tree_.file(r.file);
+        program_run run = run_edition(GetParam(), r.name, env, work);
+        EXPECT_RUN(run, r.out.empty() ? "Not found\n" : narrow(r.out) + "\n", r.out.empty() ? 1 : 0)
+            << narrow(r.name);
+    }
+}
+
 // "." and ".." are resolved by the system before it searches; found
 // unchanged, such a name is printed as typed by every edition, never as
 // the name of the folder it reaches.
@@ -226,6 +271,31 @@ TEST_P(Program, AnAnswerThatCannotBeWrittenIsNotASuccess)
         EXPECT_EQ(r.status, run.status) << r.name;
         EXPECT_EQ("", run.out) << r.name;
     }
+}
+
+// "tool >nul && echo found" asks whether the tool is installed: NUL is a
+// character device that is not a console, and nobody reads back what it
+// is given, so a hit is status 0 there even when the ANSI code page cannot
+// show its name exactly (a lone surrogate, which no code page can, here;
+// to a pipe the same hit ends with status 1). A miss and the usage text
+// stay status 1. Windows and Wine both give NUL the character type and
+// refuse a console write on it (Windows: documented for WriteConsoleW;
+// Wine 8.0: measured).
+TEST_P(Program, AHitIsAHitToNul)
+{
+    tree_.file(L"d1\\tool.exe");
+    std::vector<std::wstring> env = {L"PATH=" + tree_.path(L"d1")};
+    const std::wstring inexact = L"d1\\x\xd800\\..\\tool.exe";
+    struct row {
+        const wchar_t *arguments;
+        unsigned long status;
+    } rows[] = {{L"tool", 0}, {inexact.c_str(), 0}, {L"none", 1}, {L"-q", 1}};
+    for (const row &r : rows) {
+        program_run run = run_edition(GetParam(), r.arguments, env, tree_.root(), output_to::nul);
+        EXPECT_EQ(r.status, run.status) << narrow(r.arguments);
+        EXPECT_EQ("", run.out) << narrow(r.arguments);
+    }
+    EXPECT_EQ(1u, run_edition(GetParam(), inexact, env, tree_.root()).status) << "to a pipe";
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, Program, testing::ValuesIn(all_programs()),

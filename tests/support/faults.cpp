@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <map>
+#include <string>
 #include <set>
 
 #include "iat_patch.h"
@@ -25,6 +26,7 @@ struct hooks {
     decltype(&WideCharToMultiByte) real_convert = nullptr;
     decltype(&WriteFile) real_write = nullptr;
     decltype(&GetConsoleMode) real_console_mode = nullptr;
+    decltype(&GetFileType) real_file_type = nullptr;
     decltype(&WriteConsoleW) real_console_write = nullptr;
     decltype(&GetProcAddress) real_proc_address = nullptr;
     FARPROC real_switch = nullptr;
@@ -96,6 +98,26 @@ DWORD WINAPI hooked_getenv(LPCWSTR name, LPWSTR buffer, DWORD size)
     return h.real_getenv(name, buffer, size);
 }
 
+// The name as Windows searches it: a final component other than "." and
+// ".." loses its trailing dots and blanks; when nothing is left of it,
+// the folder before it is meant ("." when there is none).
+std::wstring stripped_as_windows_does(const std::wstring &name)
+{
+    size_t final = name.find_last_of(L"\\/:");
+    final = final == std::wstring::npos ? 0 : final + 1;
+    std::wstring component = name.substr(final);
+    if (component == L"." || component == L"..")
+        return name;
+    size_t keep = component.find_last_not_of(L". ");
+    if (keep != std::wstring::npos)
+        return name.substr(0, final + keep + 1);
+    if (final == 0)
+        return L".";
+    if (name[final - 1] == L':')
+        return name.substr(0, final) + L".";
+    return name.substr(0, final - 1);
+}
+
 HANDLE WINAPI hooked_find(LPCWSTR name, LPWIN32_FIND_DATAW record)
 {
     hooks &h = state();
@@ -110,7 +132,10 @@ HANDLE WINAPI hooked_find(LPCWSTR name, LPWIN32_FIND_DATAW record)
             return INVALID_HANDLE_VALUE;
         }
     }
-    HANDLE found = h.real_find(name, record);
+    std::wstring searched = name;
+    if (h.armed && h.plan.windows_trailing_strip)
+        searched = stripped_as_windows_does(searched);
+    HANDLE found = h.real_find(searched.c_str(), record);
     if (h.armed && found != INVALID_HANDLE_VALUE) {
         h.counts.finds_matched++;
         h.open_finds.insert(found);
@@ -192,11 +217,26 @@ BOOL WINAPI hooked_console_mode(HANDLE handle, LPDWORD mode)
     if (h.armed) {
         h.counts.console_modes++;
         if (h.plan.console && handle == h.plan.console) {
+            if (h.plan.console_write_only) {
+                SetLastError(ERROR_ACCESS_DENIED);
+                return FALSE;
+            }
             *mode = ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT;
             return TRUE;
         }
     }
     return h.real_console_mode(handle, mode);
+}
+
+DWORD WINAPI hooked_file_type(HANDLE handle)
+{
+    hooks &h = state();
+    if (h.armed) {
+        h.counts.file_types++;
+        if (h.plan.console && handle == h.plan.console)
+            return FILE_TYPE_CHAR;
+    }
+    return h.real_file_type(handle);
 }
 
 BOOL WINAPI hooked_console_write(HANDLE handle, const VOID *text, DWORD units, LPDWORD written,
@@ -264,6 +304,7 @@ fault_scope::fault_scope(const fault_plan &plan)
     install("WideCharToMultiByte", &hooked_convert, &h.real_convert);
     install("WriteFile", &hooked_write, &h.real_write);
     install("GetConsoleMode", &hooked_console_mode, &h.real_console_mode);
+    install("GetFileType", &hooked_file_type, &h.real_file_type);
     install("WriteConsoleW", &hooked_console_write, &h.real_console_write);
     install("GetProcAddress", &hooked_proc_address, &h.real_proc_address);
     h.plan = plan;

@@ -41,9 +41,20 @@ struct fault_plan {
     // ERROR_INVALID_PARAMETER); the text itself is converted to UTF-8.
     bool windows_utf8 = false;
 
-    // A handle that GetConsoleMode takes for a console. WriteConsoleW on
-    // it keeps the text in counts().console_text instead of showing it.
+    // FindFirstFileW searches as Windows documents its path normalisation:
+    // trailing dots and blanks are stripped from the final component
+    // ("sub\\..." and "sub\\. " name sub itself, ".. " the current folder),
+    // which Wine does not do (measured, Wine 8.0: such names find nothing).
+    bool windows_trailing_strip = false;
+
+    // A handle that GetFileType and GetConsoleMode take for a console.
+    // WriteConsoleW on it keeps the text in counts().console_text instead
+    // of showing it. With console_write_only it stands for a console
+    // handle opened for writing alone: GetConsoleMode then fails with
+    // ERROR_ACCESS_DENIED, as Windows documents that it needs read access
+    // (WriteConsoleW needs write access only).
     void *console = nullptr;
+    bool console_write_only = false;
 
     // The address that GetProcAddress gives for the redirection switch:
     // the system's own, none (a system without the export), or a switch
@@ -81,6 +92,7 @@ struct fault_counts {
     int writes = 0;          // WriteFile calls
     int write_failed = 0;    // failed or short by the plan
     int console_modes = 0;   // GetConsoleMode calls
+    int file_types = 0;      // GetFileType calls
     int console_writes = 0;  // WriteConsoleW calls
     std::wstring console_text;  // what WriteConsoleW put on the plan's console
     int switch_calls = 0;    // calls of the redirection switch, of any kind

@@ -56,8 +56,8 @@ program_run run_program(const std::wstring &exe, const std::wstring &command_lin
     CreatePipe(&err_read, &err_write, &inherit, 0);
     SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
-    HANDLE nul = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                             OPEN_EXISTING, 0, nullptr);
+    HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             &inherit, OPEN_EXISTING, 0, nullptr);
     if (output == output_to::gone_reader) {
         CloseHandle(out_read);
         CloseHandle(err_read);
@@ -68,7 +68,7 @@ program_run run_program(const std::wstring &exe, const std::wstring &command_lin
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = output == output_to::nowhere ? nullptr : nul;
-    si.hStdOutput = output == output_to::nowhere ? nullptr : out_write;
+    si.hStdOutput = output == output_to::nowhere ? nullptr : output == output_to::nul ? nul : out_write;
     si.hStdError = output == output_to::nowhere ? nullptr : err_write;
     DWORD flags = CREATE_UNICODE_ENVIRONMENT | (output == output_to::nowhere       ? DETACHED_PROCESS
                                                 : output == output_to::new_console ? CREATE_NEW_CONSOLE

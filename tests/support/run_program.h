@@ -18,6 +18,7 @@ enum class output_to {
     gone_reader,  // a pipe whose read end is closed before the program starts
     nowhere,      // no handles at all, as for a detached process
     new_console,  // a pipe, and a console of the program's own as well
+    nul,          // the NUL device, a character device that is not a console
 };
 
 // The full path of a program built next to this test program.

@@ -121,26 +121,78 @@ TEST(ConsolePrint, FollowsWindowsRulesForAUtf8CodePage)
 
 // At a console the text goes as UTF-16, in one WriteConsoleW: exact
 // whatever the console's code page, with nothing converted and no bytes
-// written.
+// written. That holds also for a console handle opened for writing alone,
+// which Windows' GetConsoleMode refuses (it needs read access, while
+// WriteConsoleW needs write access only); the fake console follows that
+// rule on both systems.
 TEST(ConsolePrint, WritesToAConsoleInUtf16)
 {
     HANDLE console = (HANDLE)(uintptr_t)0x7e57c0;
     HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
     const std::wstring path = L"C:\\Users\\Jos\u00e9\\\u0418\u043d\u0441\u0442\u0440\\fw\uff02x\\a\xd800.exe";
-    for (const wchar_t *format : {L"%s\n", L"%s"}) {
-        fault_plan plan;
-        plan.console = console;
-        SetStdHandle(STD_OUTPUT_HANDLE, console);
-        fault_scope scope(plan);
-        int result = console_print(format, path.c_str());
-        SetStdHandle(STD_OUTPUT_HANDLE, saved);
-        std::wstring want = path + (format[2] ? L"\n" : L"");
-        EXPECT_EQ(want, scope.counts().console_text);
-        EXPECT_EQ((int)want.size(), result);
-        EXPECT_EQ(1, scope.counts().console_writes);
-        EXPECT_EQ(0, scope.counts().converts);
-        EXPECT_EQ(0, scope.counts().writes);
+    for (bool write_only : {false, true}) {
+        for (const wchar_t *format : {L"%s\n", L"%s"}) {
+            std::string where = write_only ? "opened for writing only" : "opened for both";
+            fault_plan plan;
+            plan.console = console;
+            plan.console_write_only = write_only;
+            SetStdHandle(STD_OUTPUT_HANDLE, console);
+            fault_scope scope(plan);
+            int result = console_print(format, path.c_str());
+            SetStdHandle(STD_OUTPUT_HANDLE, saved);
+            std::wstring want = path + (format[2] ? L"\n" : L"");
+            EXPECT_EQ(want, scope.counts().console_text) << where;
+            EXPECT_EQ((int)want.size(), result) << where;
+            EXPECT_EQ(1, scope.counts().console_writes) << where;
+            EXPECT_EQ(0, scope.counts().converts) << where;
+            EXPECT_EQ(0, scope.counts().writes) << where;
+        }
     }
+}
+
+// A character device that is not a console (NUL here; a serial port is
+// another) refuses WriteConsoleW and takes the bytes of the ANSI code
+// page, as a file does. Nothing reads them back as a name, so a unit
+// without an exact form does not make the text count as not written.
+// Both systems give NUL the character type and refuse the console write
+// on it (Windows documents that WriteConsoleW fails on a handle that is
+// not a console's; Wine 8.0 measured).
+TEST(ConsolePrint, WritesBytesToADeviceThatIsNoConsole)
+{
+    HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, nul);
+    ASSERT_EQ((DWORD)FILE_TYPE_CHAR, GetFileType(nul));
+    HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
+    struct row {
+        const char *name;
+        const wchar_t *text;
+    } rows[] = {
+        {"plain text", L"plain"},
+        {"Cyrillic", L"\u0418\u043d\u0441\u0442\u0440"},
+        {"a lone surrogate", L"a\xd800" L"b"},
+    };
+    for (const row &r : rows) {
+        SetStdHandle(STD_OUTPUT_HANDLE, nul);
+        fault_scope scope;
+        int result = console_print(L"%s\n", r.text);
+        SetStdHandle(STD_OUTPUT_HANDLE, saved);
+        EXPECT_EQ((int)wcslen(r.text) + 1, result) << r.name;
+        EXPECT_EQ(1, scope.counts().console_writes) << r.name;
+        EXPECT_EQ(1, scope.counts().writes) << r.name;
+    }
+    // A failed write is a failure there too.
+    fault_plan plan;
+    plan.write_fail_at = 2;  // the console write is the first
+    SetStdHandle(STD_OUTPUT_HANDLE, nul);
+    int result;
+    {
+        fault_scope scope(plan);
+        result = console_print(L"%s\n", L"plain");
+    }
+    SetStdHandle(STD_OUTPUT_HANDLE, saved);
+    EXPECT_EQ(0, result);
+    CloseHandle(nul);
 }
 
 // Targets by their values, as callers pass them: 1 standard output, 2
@@ -178,7 +230,9 @@ TEST(ConsoleVprint, TargetZeroWritesNothing)
 
 // A text that does not reach its handle whole is reported as not written:
 // every conversion failing, a failed write or a short one, to a pipe or to
-// a console alike.
+// a console alike. A console write that fails is what a device other than
+// a console answers, so the bytes are tried next; on the fake console's
+// handle, which is no real handle, that write fails too.
 TEST(ConsolePrint, ALostTextIsReportedAsNotWritten)
 {
     struct row {
@@ -189,7 +243,7 @@ TEST(ConsolePrint, ALostTextIsReportedAsNotWritten)
         {"every conversion fails", {}, 0, 0},
         {"write fails", {}, 1, 0},
         {"write is short", {}, 1, 0},
-        {"console write fails", {}, 0, 1},
+        {"console write fails", {}, 1, 1},
         {"console write is short", {}, 0, 1},
     };
     HANDLE console = (HANDLE)(uintptr_t)0x7e57c0;

@@ -29,6 +29,7 @@ struct scenario {
     // undefined, or a file that does not match, for one search is another
     // environment or another tree, whose answer this is.
     std::string unseen_winner;
+    bool reads_the_list;  // a name that says where it stands does not
 };
 
 enum fault_kind { HEAP, ENVIRONMENT, FIND, CONVERT, WRITE };
@@ -84,9 +85,13 @@ TEST(FaultSweep, EveryFailureEndsInADocumentedAnswer)
     tree.file(L"a_directory_name_long_enough_to_need_heap_buffers_for_output\\tool.com");
     std::wstring later = tree.dir(L"later");
     tree.file(L"later\\tool.exe");
+    tree.file(L"a_directory_name_long_enough_to_need_heap_buffers_for_output\\sub.d\\tool.com");
+    tree.file(L"later\\sub.d\\tool.exe");
     tree.file(L"here.bat");
     std::string early_hit = std::string(early.begin(), early.end()) + "\\tool.com\n";
     std::string later_hit = std::string(later.begin(), later.end()) + "\\tool.exe\n";
+    std::string early_sub_hit = std::string(early.begin(), early.end()) + "\\sub.d\\tool.com\n";
+    std::string later_sub_hit = std::string(later.begin(), later.end()) + "\\sub.d\\tool.exe\n";
     std::wstring list = L"x;\"\";" + early + L";" + later;
     SetEnvironmentVariableW(L"PATHSEEK_TEST_LIST", list.c_str());
     SetEnvironmentVariableW(L"PATHEXT", nullptr);
@@ -96,12 +101,15 @@ TEST(FaultSweep, EveryFailureEndsInADocumentedAnswer)
 
     const std::string usage_start = "Usage:\n prog [-p var] file\n";
     const scenario scenarios[] = {
-        {"found through the list", L"-p PATHSEEK_TEST_LIST tool", early_hit, 0, later_hit},
-        {"a dot in a folder's name", L"-p PATHSEEK_TEST_LIST .\\tool", early_hit, 0, later_hit},
-        {"found unchanged", L"-p PATHSEEK_TEST_LIST here", "here.bat\n", 0, ""},
-        {"a name with a dot", L"-p PATHSEEK_TEST_LIST tool.exe", later_hit, 0, ""},
-        {"not found", L"-p PATHSEEK_TEST_LIST nothing", "Not found\n", 1, ""},
-        {"usage", L"-q", "", 1, ""},
+        {"found through the list", L"-p PATHSEEK_TEST_LIST tool", early_hit, 0, later_hit, true},
+        {"a dot in a folder's name", L"-p PATHSEEK_TEST_LIST sub.d\\tool", early_sub_hit, 0,
+         later_sub_hit, true},
+        {"found unchanged", L"-p PATHSEEK_TEST_LIST here", "here.bat\n", 0, "", true},
+        {"found where it stands", L"-p PATHSEEK_TEST_LIST .\\here", ".\\here.bat\n", 0, "", false},
+        {"not found where it stands", L"-p PATHSEEK_TEST_LIST .\\tool", "Not found\n", 1, "", false},
+        {"a name with a dot", L"-p PATHSEEK_TEST_LIST tool.exe", later_hit, 0, "", true},
+        {"not found", L"-p PATHSEEK_TEST_LIST nothing", "Not found\n", 1, "", true},
+        {"usage", L"-q", "", 1, "", false},
     };
     const unsigned long ext_list_size = 42;  // the default list, PATHEXT being undefined
     // The two blocks of every search: the path, and the list's value.
@@ -117,7 +125,7 @@ TEST(FaultSweep, EveryFailureEndsInADocumentedAnswer)
         for (unsigned long size : blocks)
             search_blocks += size == path_block || size == value_block;
         ASSERT_EQ(0, search_blocks % 2) << s.name << ": block sizes that cannot be told apart";
-        ASSERT_EQ(s.answer.empty(), search_blocks == 0) << s.name;
+        ASSERT_EQ(s.reads_the_list, search_blocks > 0) << s.name;
         for (fault_kind kind : {HEAP, ENVIRONMENT, FIND, CONVERT, WRITE}) {
             for (bool persistent : {false, true}) {
                 for (int n = 1;; n++) {

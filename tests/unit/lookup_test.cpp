@@ -352,6 +352,81 @@ TEST_F(Lookup, TheDotTestLooksAtTheFinalComponentOnly)
     }
 }
 
+// A name that says where it stands (its first component "." or "..", a
+// leading "\\" or "/", a drive) is tried there alone: the list is not
+// read, and a file that only the join with a list element would name is
+// not found. A relative name with a folder part and no such anchor is
+// still looked for under each element. The tree: the current folder
+// work, the list's one element d1\\d2, and files where each row's name
+// points (cwd) or where its join with the element points (list).
+TEST_F(Lookup, ANameThatSaysWhereItStandsIsTriedThereAlone)
+{
+    temp_tree tree;
+    std::wstring work = tree.dir(L"work");
+    std::wstring element = tree.dir(L"d1\\d2");
+    std::wstring drive = tree.root().substr(0, 2);
+    std::wstring rooted = tree.root().substr(2);  // the tree from the drive's root
+    std::wstring stray = L"psnowhere" + std::to_wstring(GetCurrentProcessId());
+    SetEnvironmentVariableW(LIST, element.c_str());
+    SetEnvironmentVariableW(L"PATHEXT", L".exe");
+    wchar_t saved_cwd[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, saved_cwd);
+    SetCurrentDirectoryW(work.c_str());
+    struct row {
+        std::wstring name;
+        std::wstring file;  // relative to the tree
+        std::wstring out;   // empty: "Not found"
+        bool anchored;
+    } rows[] = {
+        // Found where the name points.
+        {L".\\tool1", L"work\\tool1.exe", L".\\tool1.exe", true},
+        {L"./tool1", L"work\\tool1.exe", L"./tool1.exe", true},
+        {L"..\\bin\\tool1", L"bin\\tool1.exe", L"..\\bin\\tool1.exe", true},
+        {L".", L"", L".", true},
+        {L"..", L"", L"..", true},
+        {rooted + L"\\bin\\tool1", L"bin\\tool1.exe", rooted + L"\\bin\\tool1.exe", true},
+        {L"\\\\?\\" + tree.path(L"bin\\tool1"), L"bin\\tool1.exe",
+         L"\\\\?\\" + tree.path(L"bin\\tool1.exe"), true},
+        {drive + L"tool1", L"work\\tool1.exe", drive + L"tool1.exe", true},
+        {tree.path(L"bin\\tool1"), L"bin\\tool1.exe", tree.path(L"bin\\tool1.exe"), true},
+        // Only the join with the element names the file.
+        {L".\\tool2", L"d1\\d2\\tool2.exe", L"", true},
+        {L"./tool2", L"d1\\d2\\tool2.exe", L"", true},
+        {L"..\\lib\\tool2", L"d1\\lib\\tool2.exe", L"", true},
+        {L"\\" + stray + L"\\tool2", L"d1\\d2\\" + stray + L"\\tool2.exe", L"", true},
+        {L"\\\\.\\" + stray + L"\\tool2", L"d1\\d2\\" + stray + L"\\tool2.exe", L"", true},
+        {drive + L"tool2", L"", L"", true},
+        // A dotted final component: the one candidate, the same rule.
+        {L".\\tool3.exe", L"work\\tool3.exe", L".\\tool3.exe", true},
+        {L".\\tool4.exe", L"d1\\d2\\tool4.exe", L"", true},
+        {L"..\\lib\\tool4.exe", L"d1\\lib\\tool4.exe", L"", true},
+        // No anchor: the list is searched as before.
+        {L"sub\\tool5", L"d1\\d2\\sub\\tool5.exe", element + L"\\sub\\tool5.exe", false},
+        {L"sub.d\\tool5.exe", L"d1\\d2\\sub.d\\tool5.exe", element + L"\\sub.d\\tool5.exe", false},
+    };
+    for (const row &r : rows) {
+        std::string where(r.name.begin(), r.name.end());
+        if (!r.file.empty())
+            tree.file(r.file);
+        int status;
+        fault_scope scope;
+        std::string out = run(L"prog -p PATHSEEK_TEST_LIST " + r.name, &status);
+        std::string want = r.out.empty() ? "Not found\n" : std::string(r.out.begin(), r.out.end()) + "\n";
+        EXPECT_EQ(want, out) << where;
+        EXPECT_EQ(r.out.empty() ? 1 : 0, status) << where;
+        bool read_list = false;
+        for (const std::wstring &variable : scope.counts().env_names)
+            read_list = read_list || variable == LIST;
+        EXPECT_EQ(!r.anchored, read_list) << where;
+        if (r.anchored) {
+            for (const std::wstring &probed : scope.counts().found_names)
+                EXPECT_EQ(r.name, probed.substr(0, r.name.size()))
+                    << where << ": probed " << std::string(probed.begin(), probed.end());
+        }
+    }
+    SetCurrentDirectoryW(saved_cwd);
+}
+
 // The redirection switch is looked up by name and called once for a list
 // from PATH, in any case, never for another variable. Where the system
 // lacks it, or the call fails (as on 32-bit Windows, which exports it and
