@@ -143,11 +143,16 @@ TEST_F(SearchDirList, ReportsWhyNothingWasFound)
     }
 }
 
+// Relative elements resolve against the current folder, the shortest
+// (one unit) too; a directory that matches the name counts as found.
 TEST_F(SearchDirList, ResolvesARelativeElementAndCountsADirectory)
 {
     tree_.dir(L"rel\\tool.exe");
+    tree_.file(L"a\\one.exe");
     int index;
     EXPECT_EQ(tree_.path(L"rel\\tool.exe"), search(L"tool.exe", L"x;rel", &index));
+    EXPECT_EQ(2, index);
+    EXPECT_EQ(tree_.path(L"a\\one.exe"), search(L"one.exe", L"x;a", &index));
     EXPECT_EQ(2, index);
 }
 
@@ -259,6 +264,44 @@ TEST_F(SearchDirList, ReportsDotAndDotDotAsTyped)
         std::string where(r.name.begin(), r.name.end());
         EXPECT_EQ(edition == 3 ? r.ed3 : r.found, search(r.name, r.list, &index)) << where;
         EXPECT_EQ(r.list ? 1 : -1, index) << where;
+    }
+}
+
+// Windows strips trailing dots and blanks from a final component before
+// it searches (its documented path normalisation), so "Inner\\...",
+// "Inner\\. " and ".. " reach a folder whose record holds that folder's
+// own name, and "C:" reaches the drive's current folder. Found unchanged,
+// every such name is reported as typed. Wine finds none of them (measured,
+// Wine 8.0), so the search follows Windows' rule through the import table
+// on both systems.
+TEST_F(SearchDirList, ReportsAFinalComponentOfDotsAndBlanksAsTyped)
+{
+    tree_.dir(L"Sub\\Inner");
+    std::wstring sub = tree_.path(L"Sub");
+    SetCurrentDirectoryW(sub.c_str());
+    std::wstring drive = tree_.root().substr(0, 2);
+    struct row {
+        std::wstring name, ed3;
+    } rows[] = {
+        {L"inner\\...", L"inner\\..."},
+        {L"inner\\. ", L"inner\\. "},
+        {L"inner\\. .", L"inner\\. ."},
+        {L"inner/.. ", L"inner/.. "},
+        {L".. ", L".. "},
+        {L"...", L"..."},
+        {drive, drive},
+        // The control: a name of the folder itself gets its stored name.
+        {L"inner", L"Inner"},
+    };
+    for (const row &r : rows) {
+        fault_plan plan;
+        plan.windows_trailing_strip = true;
+        fault_scope scope(plan);
+        int index;
+        std::string where(r.name.begin(), r.name.end());
+        EXPECT_EQ(edition == 3 ? r.ed3 : r.name, search(r.name, nullptr, &index)) << where;
+        EXPECT_EQ(-1, index) << where;
+        EXPECT_EQ(1, scope.counts().finds_matched) << where << ": the fake search found nothing";
     }
 }
 

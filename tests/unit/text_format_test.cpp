@@ -48,6 +48,8 @@ const std::vector<format_row> ROWS = {
     {"narrow string widths", 260, L"%hs|%5hs|%-5hs|%2hs|%-2hs", {P("abc"), P("abc"), P("abc"), P("abc"), P("abc")}, L"abc|  abc|abc  |ab|ab", 21, nullptr, 0},
     {"null strings", 260, L"%s|%hs|%ls", {0, 0, 0}, L"(null)|(null)|(null)", 20, nullptr, 0},
     {"null with widths", 260, L"%3s|%-3hs|%5s|%-8s|", {0, 0, 0, 0}, L"(nu|(nu|(null|(null)  |", 23, nullptr, 0},
+    {"left-justified, cut in its blanks", 4, L"%-5s", {P(L"ab")}, L"ab ", 3, nullptr, 0},
+    {"left-justified, cut before a literal", 4, L"%-5s|", {P(L"ab")}, L"", -1, L"ab ", 3},
     {"flags without width", 260, L"%-s|%-s|%05s", {P(L"ab"), P(L"ab"), P(L"ab")}, L"ab|ab|   ab", 11, nullptr, 0},
     {"char zero", 260, L"%c|", {0}, NUL_BAR, 2, nullptr, 0},
     {"char low 16 bits", 260, L"%c", {0x10042}, L"B", 1, nullptr, 0},
