@@ -1,8 +1,9 @@
-/* The deliverables' layout: four sections. Code and constants share the
-   read-only executable .text; the import tables, data and zeroed data
-   share the writable .idata (the name tells the linker where the import
-   directory is); the application manifest has .rsrc, and the base
-   relocations that ASLR needs keep their own .reloc. */
+/* The deliverables' layout: five sections. Code and constants share the
+   read-only executable .text; the import tables have .idata (the name
+   tells the linker where the import directory is, and binutils 2.44 and
+   later map it read-only); data and zeroed data share the writable .data;
+   the resources have .rsrc, and the base relocations that ASLR needs keep
+   their own .reloc. */
 OUTPUT_FORMAT(pei-i386)
 SECTIONS
 {
@@ -27,6 +28,9 @@ SECTIONS
     /* Only the library's tail holds the DLL's name here; each function's
        member adds four bytes that merely make the linker take the head. */
     KEEP (SORT(*)(EXCLUDE_FILE (*s[0-9][0-9][0-9][0-9][0-9].o) .idata$7))
+  }
+  .data BLOCK(__section_alignment__) :
+  {
     *(.data) *(SORT(.data$*))
     *(.bss) *(COMMON)
   }
