@@ -91,6 +91,11 @@ add_test(NAME e2e_code_page_65001 COMMAND e2e_tests --gtest_filter=CodePage.*)
 set_tests_properties(e2e_code_page_65001 PROPERTIES
     ENVIRONMENT "${PATHSEEK_TEST_ENV};LC_ALL=hi_IN.UTF-8;PATHSEEK_EXPECT_ACP=65001")
 
+# The build's and the release's own scripts, run on this machine: the
+# header packer against a table of synthetic images.
+find_program(PATHSEEK_PYTHON python3 REQUIRED)
+add_test(NAME pack_headers COMMAND ${PATHSEEK_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/tools/pack_headers_test.py)
+
 # The test bundle for a Windows machine: the three programs, every test
 # program and run-tests.cmd, which runs them all from wherever the zip is
 # unpacked (the test programs find the programs beside themselves).
