@@ -92,13 +92,18 @@ set_tests_properties(e2e_code_page_65001 PROPERTIES
     ENVIRONMENT "${PATHSEEK_TEST_ENV};LC_ALL=hi_IN.UTF-8;PATHSEEK_EXPECT_ACP=65001")
 
 # The build's and the release's own scripts, run on this machine: the
-# header packer against a table of synthetic images.
+# header packer against a table of synthetic images, and the package
+# managers' manifests against their rules. The system's Python comes
+# first: tools/setup.sh gives it the YAML module.
+find_program(PATHSEEK_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(PATHSEEK_PYTHON python3 REQUIRED)
 add_test(NAME pack_headers COMMAND ${PATHSEEK_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/tools/pack_headers_test.py)
+add_test(NAME manifests COMMAND ${PATHSEEK_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/tools/manifests_test.py)
 
 # The test bundle for a Windows machine: the three programs, every test
-# program and run-tests.cmd, which runs them all from wherever the zip is
-# unpacked (the test programs find the programs beside themselves).
+# program, the licence and run-tests.cmd, which runs them all from
+# wherever the zip is unpacked (the test programs find the programs beside
+# themselves).
 set(PATHSEEK_BUNDLE ${CMAKE_BINARY_DIR}/pathseek-${PROJECT_VERSION}-win32-tests.zip)
 set(bundle_targets pathseek-ed1 pathseek-ed2 pathseek
     unit_tests_ed1 unit_tests_ed2 unit_tests_ed3 e2e_tests console_host)
@@ -106,11 +111,12 @@ set(bundle_files "")
 foreach(target IN LISTS bundle_targets)
     list(APPEND bundle_files $<TARGET_FILE:${target}>)
 endforeach()
+list(APPEND bundle_files ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 add_custom_command(OUTPUT ${PATHSEEK_BUNDLE}
     COMMAND ${CMAKE_COMMAND} -DSTAGE=${CMAKE_BINARY_DIR}/bundle -DZIP=${PATHSEEK_BUNDLE}
         -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/tests/bundle/run-tests.cmd
         "-DFILES=${bundle_files}" -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/bundle.cmake
-    DEPENDS ${bundle_targets} tests/bundle/run-tests.cmd cmake/bundle.cmake
+    DEPENDS ${bundle_targets} LICENSE tests/bundle/run-tests.cmd cmake/bundle.cmake
     COMMENT "Making the test bundle"
     VERBATIM)
 add_custom_target(test_bundle DEPENDS ${PATHSEEK_BUNDLE})

@@ -4,6 +4,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck disable=SC2034  # read by the scripts that source this file
 build="$here/build"
 export WINEPREFIX="$here/build/wineprefix"
+# The system's Python, which tools/setup.sh gives the YAML module, before
+# any other on PATH.
+python="$(command -v /usr/bin/python3 || command -v python3 || echo python3)"
 export WINEDEBUG=-all
 
 # configure PRESET [cmake options]: the presets are gcc (into build/) and

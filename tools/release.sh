@@ -1,26 +1,47 @@
 #!/usr/bin/env bash
-# Makes the release from the last commit: tools/release.sh [--check]
+# Makes the release from the last commit: tools/release.sh [--check] [--dist DIR]
 #
 # Installs what is missing, runs every test with both compilers, then
 # builds the committed sources twice more, in two fresh folders of
 # different names, with each compiler, and fails unless both folders hold
-# byte-identical programs, test programs and zips. From the first folder's
-# GCC build it writes dist/pathseek-VERSION-win32.zip (the three programs,
-# the README and their SHA256SUMS), dist/pathseek-VERSION-win32-tests.zip
-# (the test bundle for a Windows machine) and dist/SHA256SUMS for both.
-# Every file time in the zips is the commit's time, so the same commit
-# always gives the same zips.
+# byte-identical programs, test programs and zips.
 #
-# --check only builds twice and compares: no tests, nothing written to dist/.
+# Given a certificate (tools/sign.sh names the variables), it signs the
+# three programs of the first folder's GCC build and checks each
+# signature; the second folder's programs must then take those signatures
+# byte for byte (tools/match_signed.sh). Signing comes after the header
+# packer and before the checksums and zips, so both list signed programs.
+# Without a certificate the programs stay unsigned, and it says so.
+#
+# From the first folder's GCC build it writes, into dist/ (or DIR):
+# pathseek-VERSION-win32.zip (the three programs, README, LICENSE,
+# CHANGELOG, CONTRIBUTING and their SHA256SUMS),
+# pathseek-VERSION-win32-tests.zip (the test bundle for a Windows machine)
+# and SHA256SUMS for both; with PATHSEEK_REPOSITORY=OWNER/NAME (the GitHub
+# repository whose Releases page serves the zip) also the Scoop manifest
+# pathseek.json and the three winget manifests in winget/. Every file time
+# in the zips is the commit's time, so the same commit always gives the
+# same zips.
+#
+# --check runs no tests and writes nothing unless --dist names a folder.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 check_only=false
-case "${1:-}" in
-    --check) check_only=true ;;
-    "") ;;
-    *) echo "usage: tools/release.sh [--check]" >&2; exit 2 ;;
-esac
+dist="$here/dist"
+write_dist=true
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --check) check_only=true ;;
+        --dist) [ $# -ge 2 ] || { echo "--dist needs a folder" >&2; exit 2; }
+            dist="$(realpath -m "$2")"; shift ;;
+        *) echo "usage: tools/release.sh [--check] [--dist DIR]" >&2; exit 2 ;;
+    esac
+    shift
+done
+if $check_only && [ "$dist" = "$here/dist" ]; then
+    write_dist=false
+fi
 
 bash "$here/tools/setup.sh"
 # The sources: the last commit, or, outside a git checkout (a source
@@ -40,6 +61,7 @@ else
     }
 fi
 export SOURCE_DATE_EPOCH
+version="$(sed -n 's/^project(pathseek VERSION \([0-9.]*\) .*/\1/p' "$here/CMakeLists.txt")"
 
 if ! $check_only; then
     bash "$here/tools/test.sh"
@@ -57,10 +79,6 @@ for tree in "$first" "$second"; do
         (cd "$tree" && cmake --preset "$preset" -DPATHSEEK_TESTS=ON >/dev/null &&
             cmake --build --preset "$preset" >/dev/null)
     done
-    (cd "$tree/build" && cmake --build . --target test_bundle >/dev/null && cpack -G ZIP >/dev/null)
-    for zip in "$tree"/build/pathseek-*.zip; do
-        strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "$zip" >/dev/null
-    done
 done
 
 differ=0
@@ -76,6 +94,26 @@ for dir in build build-clang; do
     done
     echo "== $dir: $count images compared" >&2
 done
+[ "$differ" -eq 0 ] || exit 1
+
+programs=(pathseek-ed1.exe pathseek-ed2.exe pathseek.exe)
+if [ -n "${PATHSEEK_SIGN_PKCS12:-}" ]; then
+    bash "$here/tools/sign.sh" "${programs[@]/#/$first/build/bin/}"
+    bash "$here/tools/match_signed.sh" "$first/build/bin" "$second/build/bin"
+    for program in "${programs[@]}"; do
+        cp "$first/build/bin/$program" "$second/build/bin/$program"
+    done
+    echo "== the programs are signed" >&2
+else
+    echo "note: no certificate (PATHSEEK_SIGN_PKCS12 is not set): the programs are not signed" >&2
+fi
+
+for tree in "$first" "$second"; do
+    (cd "$tree/build" && cmake --build . --target test_bundle >/dev/null && cpack -G ZIP >/dev/null)
+    for zip in "$tree"/build/pathseek-*.zip; do
+        strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "$zip" >/dev/null
+    done
+done
 packages=()
 for zip in "$first"/build/pathseek-*.zip; do
     packages+=("$(basename "$zip")")
@@ -87,13 +125,21 @@ done
 echo "== zips compared: ${packages[*]}" >&2
 [ "$differ" -eq 0 ] || exit 1
 echo "== both folders built the same bytes" >&2
-$check_only && exit 0
+$write_dist || exit 0
 
-mkdir -p "$here/dist"
-rm -f "$here"/dist/pathseek-*.zip
+mkdir -p "$dist"
+rm -rf "$dist"/pathseek-*.zip "$dist/SHA256SUMS" "$dist/pathseek.json" "$dist/winget"
 for package in "${packages[@]}"; do
-    cp "$first/build/$package" "$here/dist/$package"
+    cp "$first/build/$package" "$dist/$package"
 done
-(cd "$here/dist" && sha256sum "${packages[@]}" >SHA256SUMS)
-echo "== dist/SHA256SUMS:" >&2
-cat "$here/dist/SHA256SUMS"
+(cd "$dist" && sha256sum "${packages[@]}" >SHA256SUMS)
+echo "== $dist/SHA256SUMS:" >&2
+cat "$dist/SHA256SUMS"
+if [ -n "${PATHSEEK_REPOSITORY:-}" ]; then
+    "$python" "$here/tools/manifests.py" write --repository "$PATHSEEK_REPOSITORY" \
+        --version "$version" --date "$(date -u -d "@$SOURCE_DATE_EPOCH" +%F)" \
+        --zip "$dist/pathseek-$version-win32.zip" --out "$dist"
+    "$python" "$here/tools/manifests.py" check "$dist/pathseek.json" "$dist"/winget/*.yaml
+else
+    echo "note: no repository (PATHSEEK_REPOSITORY is not set): no Scoop or winget manifests" >&2
+fi

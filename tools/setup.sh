@@ -7,13 +7,16 @@
 # and under UTF-8),
 # Xvfb (Wine gives a program a console only where there is a display, and
 # one test reads a console's screen), the linters (shellcheck, cppcheck,
-# yamllint, xmllint) and strip-nondeterminism for the release zip.
+# yamllint, xmllint), strip-nondeterminism for the release zip,
+# osslsigncode and openssl for signing it, and Python with its YAML module
+# for the package managers' manifests.
 # Safe to run again. Further package names given as arguments are
 # installed too, when missing.
 set -euo pipefail
 
 packages=(mingw-w64 g++-mingw-w64-i686 wine wine64 wine32:i386 googletest cmake ninja-build locales clang lld
-    xvfb xauth shellcheck cppcheck yamllint libxml2-utils strip-nondeterminism "$@")
+    xvfb xauth shellcheck cppcheck yamllint libxml2-utils strip-nondeterminism osslsigncode openssl
+    python3 python3-yaml "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
