@@ -2,13 +2,15 @@
 # Makes the test bundle of the GCC build and runs it as a Windows machine
 # would: unpacked into a fresh folder whose path holds a blank and a
 # non-ASCII letter, run-tests.cmd started from another folder under Wine's
-# cmd.exe. Ends with run-tests.cmd's status. Expects tools/test.sh (or a
-# build with the tests) to have run.
+# cmd.exe. Ends with run-tests.cmd's status. Installs what is missing and
+# builds what the bundle needs, so it also runs in a fresh clone.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
+bash "$here/tools/setup.sh"
+configure gcc -DPATHSEEK_TESTS=ON
 (cd "$here" && cmake --build --preset gcc --target test_bundle >/dev/null)
-bundle="$(ls "$build"/pathseek-*-win32-tests.zip)"
+bundle="$build/pathseek-$version-win32-tests.zip"
 work="$(mktemp -d)"
 trap 'stop_wine; rm -rf "$work"' EXIT
 folder="$work/Test bündel"

@@ -4,6 +4,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck disable=SC2034  # read by the scripts that source this file
 build="$here/build"
 export WINEPREFIX="$here/build/wineprefix"
+# The version that CMakeLists.txt holds, the one place that holds it.
+version="$(sed -n 's/^project(pathseek VERSION \([0-9.]*\) .*/\1/p' "$here/CMakeLists.txt")"
 # The system's Python, which tools/setup.sh gives the YAML module, before
 # any other on PATH.
 python="$(command -v /usr/bin/python3 || command -v python3 || echo python3)"

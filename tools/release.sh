@@ -61,7 +61,6 @@ else
     }
 fi
 export SOURCE_DATE_EPOCH
-version="$(sed -n 's/^project(pathseek VERSION \([0-9.]*\) .*/\1/p' "$here/CMakeLists.txt")"
 
 if ! $check_only; then
     bash "$here/tools/test.sh"

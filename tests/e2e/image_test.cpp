@@ -43,9 +43,15 @@ TEST(Image, ImportsOnlyKernel32AndKeepsAslrAndDep)
     for (const edition_program &program : all_programs()) {
         std::vector<char> bytes = read_image(program_path(program.file));
         ASSERT_GT(bytes.size(), 512u) << narrow(program.file);
-        EXPECT_LE(bytes.size(), IMAGE_BUDGET) << narrow(program.file) << " outgrew its budget";
         image img{bytes};
         const IMAGE_NT_HEADERS32 *nt = img.nt();
+        // A release's programs may be signed: the signature follows the
+        // image, at the file offset its directory entry gives.
+        size_t unsigned_size = bytes.size();
+        DWORD signature = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_SECURITY].VirtualAddress;
+        if (signature != 0)
+            unsigned_size = signature;
+        EXPECT_LE(unsigned_size, IMAGE_BUDGET) << narrow(program.file) << " outgrew its budget";
         EXPECT_EQ(IMAGE_FILE_MACHINE_I386, nt->FileHeader.Machine);
         EXPECT_EQ(IMAGE_SUBSYSTEM_WINDOWS_CUI, nt->OptionalHeader.Subsystem);
         WORD flags = nt->OptionalHeader.DllCharacteristics;

@@ -28,7 +28,6 @@ export PATHSEEK_SIGN_CAFILE="$work/certificate.pem"
 export PATHSEEK_REPOSITORY="example-owner/pathseek"
 
 bash "$here/tools/release.sh" --check --dist "$work/dist"
-version="$(sed -n 's/^project(pathseek VERSION \([0-9.]*\) .*/\1/p' "$here/CMakeLists.txt")"
 zip="$work/dist/pathseek-$version-win32.zip"
 
 passed=0
