@@ -1,7 +1,8 @@
 // Times whole runs, start to exit, of the three programs against the floor
 // program and the probe program, interleaved round by round so that the
 // machine's drift falls on all of them alike. Prints medians and ratios,
-// and what the manifest costs at start-up (the floor without it).
+// and what the resources (manifest and version block) cost at start-up
+// (the floor without them).
 //
 //     bench_runner.exe [rounds]
 #include <windows.h>
@@ -101,7 +102,7 @@ int main(int argc, char **argv)
         {"pathseek-ed1", L"pathseek-ed1.exe", L""},
         {"pathseek-ed2", L"pathseek-ed2.exe", L""},
         {"pathseek", L"pathseek.exe", L""},
-        {"floor, no manifest", L"bench_floor_plain.exe", L""},
+        {"floor, no resources", L"bench_floor_plain.exe", L""},
     };
     const size_t plain_floor = programs.size() - 1;
 
@@ -130,14 +131,14 @@ int main(int argc, char **argv)
         }
     }
 
-    // The manifest's cost at start-up: the same floor with and without it,
+    // The resources' cost at start-up: the same floor with and without them,
     // over every round of every scenario.
     std::vector<double> with, without;
     for (size_t s = 0; s < scenarios.size(); s++) {
         with.insert(with.end(), times[{s, 0}].begin(), times[{s, 0}].end());
         without.insert(without.end(), times[{s, plain_floor}].begin(), times[{s, plain_floor}].end());
     }
-    printf("\nthe manifest at start-up: floor %.2f ms with it, %.2f ms without (%zu runs each)\n",
+    printf("\nthe resources at start-up: floor %.2f ms with them, %.2f ms without (%zu runs each)\n",
            median(with), median(without), with.size());
 
     printf("\ngrowth of pathseek with the list (no hit): ");

@@ -5,9 +5,11 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build"
 export WINEPREFIX="$here/build/wineprefix"
 # The version that CMakeLists.txt holds, the one place that holds it.
+# shellcheck disable=SC2034  # read by the scripts that source this file
 version="$(sed -n 's/^project(pathseek VERSION \([0-9.]*\) .*/\1/p' "$here/CMakeLists.txt")"
 # The system's Python, which tools/setup.sh gives the YAML module, before
 # any other on PATH.
+# shellcheck disable=SC2034  # read by the scripts that source this file
 python="$(command -v /usr/bin/python3 || command -v python3 || echo python3)"
 export WINEDEBUG=-all
 

@@ -15,7 +15,10 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-[ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: tools/match_signed.sh RELEASE [BUILT]" >&2; exit 2; }
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+    echo "usage: tools/match_signed.sh RELEASE [BUILT]" >&2
+    exit 2
+fi
 release="$(realpath "$1")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

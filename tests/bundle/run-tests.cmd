@@ -1,7 +1,8 @@
 @echo off
 rem Runs every test program of this bundle from this folder, one after the
-rem other, each showing its own summary. The last line counts the test
-rem programs that passed and failed; the status is 0 only when none failed.
+rem other, each showing its failures, its skipped tests with the reason
+rem and its summary. The last line counts the test programs that passed and
+rem failed; the status is 0 only when none failed.
 rem Plain forms only, so that one script serves both: Wine's cmd.exe
 rem expands no wildcard inside quotes and stops a PATH search at the first
 rem empty element (both measured, Wine 8.0), while Windows' cmd.exe is not
@@ -26,6 +27,6 @@ rem order can pick another program. A crash gives a negative status and a
 rem missing program 9009: anything but 0 is a failure.
 :run
 echo == %1
-.\%1
+.\%1 --gtest_brief=1
 if "%errorlevel%"=="0" (set /a passed+=1) else (set /a failed+=1)
 goto :eof
