@@ -278,9 +278,10 @@ TEST_P(Program, AnAnswerThatCannotBeWrittenIsNotASuccess)
 // is given, so a hit is status 0 there even when the ANSI code page cannot
 // show its name exactly (a lone surrogate, which no code page can, here;
 // to a pipe the same hit ends with status 1). A miss and the usage text
-// stay status 1. Windows and Wine both give NUL the character type and
-// refuse a console write on it (Windows: documented for WriteConsoleW;
-// Wine 8.0: measured).
+// stay status 1. Both systems give NUL the character type; Wine refuses a
+// console write on it (measured, Wine 8.0 and 10.0), and Windows
+// documents that WriteConsole fails on a handle redirected to a file
+// (either way a hit is status 0 there).
 TEST_P(Program, AHitIsAHitToNul)
 {
     tree_.file(L"d1\\tool.exe");

@@ -154,9 +154,11 @@ TEST(ConsolePrint, WritesToAConsoleInUtf16)
 // another) refuses WriteConsoleW and takes the bytes of the ANSI code
 // page, as a file does. Nothing reads them back as a name, so a unit
 // without an exact form does not make the text count as not written.
-// Both systems give NUL the character type and refuse the console write
-// on it (Windows documents that WriteConsoleW fails on a handle that is
-// not a console's; Wine 8.0 measured).
+// Both systems give NUL the character type. Wine refuses the console
+// write on it (measured, Wine 8.0 and 10.0); Windows documents that
+// WriteConsole fails on a standard handle redirected to a file, and NUL,
+// not being a console either, must fail it the same way: on Windows this
+// test is where that is checked (the bundle runs it on the hosted runners).
 TEST(ConsolePrint, WritesBytesToADeviceThatIsNoConsole)
 {
     HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
