@@ -2,6 +2,7 @@
 // command lines, exact environment blocks, exact bytes and status.
 #include <windows.h>
 
+#include "../support/anchored_names.h"
 #include "../support/platform.h"
 #include "../support/temp_tree.h"
 #include "programs.h"
@@ -89,38 +90,13 @@ TEST_P(Program, OnlyADotInTheFinalComponentSwitchesExtensionsOff)
 // "\\" (the drive's root, or "\\\\" for a server or a device), a drive.
 // A file that only its join with a PATH folder would name is not found.
 // A relative name with a folder part and no such anchor is still looked
-// for under each folder of PATH. The current folder is work, PATH's one
-// folder d1\\d2.
+// for under each folder of PATH.
 TEST_P(Program, ANameThatSaysWhereItStandsIsTriedThereAlone)
 {
     std::wstring work = tree_.dir(L"work");
     std::wstring element = tree_.dir(L"d1\\d2");
-    std::wstring drive = tree_.root().substr(0, 2);
-    std::wstring rooted = tree_.root().substr(2);
-    std::wstring stray = L"psnowhere" + std::to_wstring(GetCurrentProcessId());
     std::vector<std::wstring> env = {L"PATH=" + element, L"PATHEXT=.exe"};
-    struct row {
-        std::wstring name;
-        std::wstring file;  // relative to the tree; empty: none
-        std::wstring out;   // empty: "Not found"
-    } rows[] = {
-        {L".\\tool1", L"work\\tool1.exe", L".\\tool1.exe"},
-        {L"./tool1", L"work\\tool1.exe", L"./tool1.exe"},
-        {L"..\\bin\\tool1", L"bin\\tool1.exe", L"..\\bin\\tool1.exe"},
-        {rooted + L"\\bin\\tool1", L"bin\\tool1.exe", rooted + L"\\bin\\tool1.exe"},
-        {drive + L"tool1", L"work\\tool1.exe", drive + L"tool1.exe"},
-        {tree_.path(L"bin\\tool1"), L"bin\\tool1.exe", tree_.path(L"bin\\tool1.exe")},
-        {L".\\tool2", L"d1\\d2\\tool2.exe", L""},
-        {L"..\\lib\\tool2", L"d1\\lib\\tool2.exe", L""},
-        {L"\\" + stray + L"\\tool2", L"d1\\d2\\" + stray + L"\\tool2.exe", L""},
-        {L"\\\\.\\" + stray + L"\\tool2", L"d1\\d2\\" + stray + L"\\tool2.exe", L""},
-        {drive + L"tool2", L"", L""},
-        {L".\\tool3.exe", L"work\\tool3.exe", L".\\tool3.exe"},
-        {L".\\tool4.exe", L"d1\\d2\\tool4.exe", L""},
-        {L"..\\lib\\tool4.exe", L"d1\\lib\\tool4.exe", L""},
-        {L"sub\\tool5", L"d1\\d2\\sub\\tool5.exe", element + L"\\sub\\tool5.exe"},
-    };
-    for (const row &r : rows) {
+    for (const anchored_name_case &r : anchored_name_cases(tree_)) {
         if (!r.file.empty())
             tree_.file(r.file);
         program_run run = run_edition(GetParam(), r.name, env, work);

@@ -10,6 +10,7 @@
 #include "../../src/lookup/ext_list.h"
 #include "../../src/lookup/lookup.h"
 #include "../../src/startup/startup.h"
+#include "../support/anchored_names.h"
 #include "../support/capture.h"
 #include "../support/faults.h"
 #include "../support/temp_tree.h"
@@ -356,55 +357,18 @@ TEST_F(Lookup, TheDotTestLooksAtTheFinalComponentOnly)
 // leading "\\" or "/", a drive) is tried there alone: the list is not
 // read, and a file that only the join with a list element would name is
 // not found. A relative name with a folder part and no such anchor is
-// still looked for under each element. The tree: the current folder
-// work, the list's one element d1\\d2, and files where each row's name
-// points (cwd) or where its join with the element points (list).
+// still looked for under each element.
 TEST_F(Lookup, ANameThatSaysWhereItStandsIsTriedThereAlone)
 {
     temp_tree tree;
     std::wstring work = tree.dir(L"work");
     std::wstring element = tree.dir(L"d1\\d2");
-    std::wstring drive = tree.root().substr(0, 2);
-    std::wstring rooted = tree.root().substr(2);  // the tree from the drive's root
-    std::wstring stray = L"psnowhere" + std::to_wstring(GetCurrentProcessId());
     SetEnvironmentVariableW(LIST, element.c_str());
     SetEnvironmentVariableW(L"PATHEXT", L".exe");
     wchar_t saved_cwd[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, saved_cwd);
     SetCurrentDirectoryW(work.c_str());
-    struct row {
-        std::wstring name;
-        std::wstring file;  // relative to the tree
-        std::wstring out;   // empty: "Not found"
-        bool anchored;
-    } rows[] = {
-        // Found where the name points.
-        {L".\\tool1", L"work\\tool1.exe", L".\\tool1.exe", true},
-        {L"./tool1", L"work\\tool1.exe", L"./tool1.exe", true},
-        {L"..\\bin\\tool1", L"bin\\tool1.exe", L"..\\bin\\tool1.exe", true},
-        {L".", L"", L".", true},
-        {L"..", L"", L"..", true},
-        {rooted + L"\\bin\\tool1", L"bin\\tool1.exe", rooted + L"\\bin\\tool1.exe", true},
-        {L"\\\\?\\" + tree.path(L"bin\\tool1"), L"bin\\tool1.exe",
-         L"\\\\?\\" + tree.path(L"bin\\tool1.exe"), true},
-        {drive + L"tool1", L"work\\tool1.exe", drive + L"tool1.exe", true},
-        {tree.path(L"bin\\tool1"), L"bin\\tool1.exe", tree.path(L"bin\\tool1.exe"), true},
-        // Only the join with the element names the file.
-        {L".\\tool2", L"d1\\d2\\tool2.exe", L"", true},
-        {L"./tool2", L"d1\\d2\\tool2.exe", L"", true},
-        {L"..\\lib\\tool2", L"d1\\lib\\tool2.exe", L"", true},
-        {L"\\" + stray + L"\\tool2", L"d1\\d2\\" + stray + L"\\tool2.exe", L"", true},
-        {L"\\\\.\\" + stray + L"\\tool2", L"d1\\d2\\" + stray + L"\\tool2.exe", L"", true},
-        {drive + L"tool2", L"", L"", true},
-        // A dotted final component: the one candidate, the same rule.
-        {L".\\tool3.exe", L"work\\tool3.exe", L".\\tool3.exe", true},
-        {L".\\tool4.exe", L"d1\\d2\\tool4.exe", L"", true},
-        {L"..\\lib\\tool4.exe", L"d1\\lib\\tool4.exe", L"", true},
-        // No anchor: the list is searched as before.
-        {L"sub\\tool5", L"d1\\d2\\sub\\tool5.exe", element + L"\\sub\\tool5.exe", false},
-        {L"sub.d\\tool5.exe", L"d1\\d2\\sub.d\\tool5.exe", element + L"\\sub.d\\tool5.exe", false},
-    };
-    for (const row &r : rows) {
+    for (const anchored_name_case &r : anchored_name_cases(tree)) {
         std::string where(r.name.begin(), r.name.end());
         if (!r.file.empty())
             tree.file(r.file);
