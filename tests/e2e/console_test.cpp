@@ -35,15 +35,16 @@ std::wstring field(const std::wstring &report, const std::wstring &name, size_t 
 // Each program runs at a console of its own, from console_host, which
 // reads the screen back. Windows gives a new process a console of its own
 // when asked (CREATE_NEW_CONSOLE, documented); Wine only where its desktop
-// has a display (measured, Wine 8.0; Xvfb serves: CTest runs this test
+// has a display (measured, Wine 8.0 and 10.0; Xvfb serves: CTest runs this test
 // under xvfb-run as well and sets PATHSEEK_EXPECT_CONSOLE, so that there it
 // cannot skip). Wine's console uses code page 437 (measured), which lacks
 // the Cyrillic letters altogether; a Windows console uses the OEM code
 // page of the system's language (documented). The programs get the
 // console's handle once with read and write access and once opened for
-// writing alone, which Windows' GetConsoleMode refuses (documented: it
-// needs read access, WriteConsoleW only write access); the report says
-// what this system's GetConsoleMode answered. Both must show the name.
+// writing alone. Windows' GetConsoleMode refuses that one (documented: it
+// needs read access, WriteConsoleW only write access); Wine's refuses it
+// too, with error 6 (measured, Wine 8.0 and 10.0). The report says what
+// this system's GetConsoleMode answered. Both must show the name.
 TEST(Console, ShowsTheExactNameWhateverItsCodePage)
 {
     temp_tree tree;
@@ -64,7 +65,9 @@ TEST(Console, ShowsTheExactNameWhateverItsCodePage)
             if (r.status == 2 && !must)
                 GTEST_SKIP() << platform_description() << " gives the programs no console here ("
                              << r.out.substr(0, r.out.find('\n'))
-                             << "); under Wine that takes a display, which e2e_console provides";
+                             << "). Windows gives a new process a console of its own when asked"
+                                " (CREATE_NEW_CONSOLE, documented); Wine only where its desktop has a"
+                                " display (measured, Wine 8.0 and 10.0), which e2e_console provides";
             ASSERT_EQ(0u, r.status) << where << ": " << r.out;
             size_t end = 0;
             EXPECT_EQ(L"0", field(report, L"status", &end)) << where;

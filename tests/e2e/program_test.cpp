@@ -254,10 +254,14 @@ TEST_P(Program, AnAnswerThatCannotBeWrittenIsNotASuccess)
 // is given, so a hit is status 0 there even when the ANSI code page cannot
 // show its name exactly (a lone surrogate, which no code page can, here;
 // to a pipe the same hit ends with status 1). A miss and the usage text
-// stay status 1. Both systems give NUL the character type; Wine refuses a
-// console write on it (measured, Wine 8.0 and 10.0), and Windows
-// documents that WriteConsole fails on a handle redirected to a file
-// (either way a hit is status 0 there).
+// stay status 1. What the program meets there, on both systems: NUL is
+// of the character type (Wine: measured, Wine 8.0 and 10.0; Windows:
+// GetFileType's reference gives that type to character devices, and
+// ConsolePrint.WritesBytesToADeviceThatIsNoConsole checks it for NUL on
+// the hosted runners), and WriteConsoleW fails on it (Wine: error 6,
+// measured, 8.0 and 10.0; Windows: WriteConsole's reference takes a
+// console screen buffer only and says to write to any other handle with
+// WriteFile).
 TEST_P(Program, AHitIsAHitToNul)
 {
     tree_.file(L"d1\\tool.exe");

@@ -86,8 +86,10 @@ std::map<std::wstring, const version_node *> by_key(const version_node &node)
 }
 
 // The block must parse by the documented layout alone, whatever the
-// system's own version API accepts: Windows refuses resources it cannot
-// parse, and Wine's reading of them is Wine's.
+// system's own version API accepts. EveryProgramNamesItselfAndThisBuild
+// reads it through that API, which under Wine is Wine's own reading and
+// not Windows'; this test walks the bytes by Microsoft's description of
+// the block, the same on both systems.
 TEST(Version, TheBlockHasTheDocumentedLayout)
 {
     for (const edition_program &program : all_programs()) {

@@ -44,7 +44,8 @@ struct fault_plan {
     // FindFirstFileW searches as Windows documents its path normalisation:
     // trailing dots and blanks are stripped from the final component
     // ("sub\\..." and "sub\\. " name sub itself, ".. " the current folder),
-    // which Wine does not do (measured, Wine 8.0: such names find nothing).
+    // which Wine does not do (measured, Wine 8.0 and 10.0: such names find
+    // nothing).
     bool windows_trailing_strip = false;
 
     // A handle that GetFileType and GetConsoleMode take for a console.

@@ -154,11 +154,15 @@ TEST(ConsolePrint, WritesToAConsoleInUtf16)
 // another) refuses WriteConsoleW and takes the bytes of the ANSI code
 // page, as a file does. Nothing reads them back as a name, so a unit
 // without an exact form does not make the text count as not written.
-// Both systems give NUL the character type. Wine refuses the console
-// write on it (measured, Wine 8.0 and 10.0); Windows documents that
-// WriteConsole fails on a standard handle redirected to a file, and NUL,
-// not being a console either, must fail it the same way: on Windows this
-// test is where that is checked (the bundle runs it on the hosted runners).
+// NUL is of the character type on both systems: Wine's answer measured
+// (8.0 and 10.0); Windows' from GetFileType's reference, which gives that
+// type to character devices such as an LPT device or a console. Both
+// refuse the console write on it: Wine with error 6 (measured, 8.0 and
+// 10.0); Windows by WriteConsole's reference, which takes a console
+// screen buffer only and says to write to any other handle with
+// WriteFile. The test asserts the type, and a byte write after the one
+// console write, so the bundle checks Windows' answers on the hosted
+// runners.
 TEST(ConsolePrint, WritesBytesToADeviceThatIsNoConsole)
 {
     HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -272,7 +272,7 @@ TEST_F(SearchDirList, ReportsDotAndDotDotAsTyped)
 // "Inner\\. " and ".. " reach a folder whose record holds that folder's
 // own name, and "C:" reaches the drive's current folder. Found unchanged,
 // every such name is reported as typed. Wine finds none of them (measured,
-// Wine 8.0), so the search follows Windows' rule through the import table
+// Wine 8.0 and 10.0), so the search follows Windows' rule through the import table
 // on both systems.
 TEST_F(SearchDirList, ReportsAFinalComponentOfDotsAndBlanksAsTyped)
 {
