@@ -5,8 +5,9 @@
 #
 # Both linkers put a DOS program of 56 or 64 bytes ("This program cannot be
 # run in DOS mode") between the DOS header and the PE headers. Without it
-# the headers of an image with four sections (code, data, resources,
-# relocations) fit one 512-byte block of the file instead of two. Windows
+# the headers of an image with up to five sections (code, import tables,
+# data, resources, relocations) fit one 512-byte block of the file
+# instead of two. Windows
 # reads only the DOS header's signature and its offset of the PE headers
 # (e_lfanew), so nothing else changes: every section keeps its address and
 # contents, and its data moves down in the file by the bytes saved. The

@@ -87,7 +87,7 @@ function(pathseek_resources name description)
 endfunction()
 
 # A program of this kind: no run-time library, its resources, and headers
-# moved up to fit one 512-byte block with four section entries.
+# moved up to fit one 512-byte block with up to five section entries.
 # pathseek_image(TARGET DESCRIPTION) gives the program its resources;
 # pathseek_image(TARGET) leaves them out, for the benchmark's measure of
 # what they cost.
