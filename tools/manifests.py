@@ -163,6 +163,13 @@ def write(args):
 
 # --- checking --------------------------------------------------------------
 
+def bad_text(value, pattern, most=None):
+    """True when a value is given but is not a text that matches pattern
+    and holds at most most characters."""
+    return value is not None and (not isinstance(value, str) or (most is not None and len(value) > most)
+                                  or not pattern.match(value))
+
+
 def check_text(problems, manifest, field, lengths):
     value = manifest.get(field)
     if value is None:
@@ -181,23 +188,19 @@ def check_winget(manifest):
         if manifest.get(field) in (None, "", []):
             problems.append("%s is required" % field)
     identifier = manifest.get("PackageIdentifier")
-    if identifier is not None and (not isinstance(identifier, str) or len(identifier) > 128
-                                   or not IDENTIFIER.match(identifier)):
+    if bad_text(identifier, IDENTIFIER, 128):
         problems.append("PackageIdentifier %r is not of the form Publisher.Package" % identifier)
     version = manifest.get("PackageVersion")
-    if version is not None and (not isinstance(version, str) or len(version) > 128
-                                or not PACKAGE_VERSION.match(version)):
+    if bad_text(version, PACKAGE_VERSION, 128):
         problems.append("PackageVersion %r has characters a version may not hold" % version)
     manifest_version = manifest.get("ManifestVersion")
-    if manifest_version is not None and (not isinstance(manifest_version, str)
-                                         or not MANIFEST_VERSION_PATTERN.match(manifest_version)):
+    if bad_text(manifest_version, MANIFEST_VERSION_PATTERN):
         problems.append("ManifestVersion %r is not of the form X.Y.Z" % manifest_version)
     elif manifest_version is not None and manifest_version != MANIFEST_VERSION:
         problems.append("ManifestVersion is %s; these rules are those of %s" % (manifest_version, MANIFEST_VERSION))
     for field in ("DefaultLocale", "PackageLocale"):
         value = manifest.get(field)
-        if value is not None and (not isinstance(value, str) or len(value) > 20
-                                  or not LOCALE_PATTERN.match(value)):
+        if bad_text(value, LOCALE_PATTERN, 20):
             problems.append("%s %r is not a locale such as en-US" % (field, value))
     if kind == "installer":
         problems += check_installers(manifest)
@@ -206,7 +209,7 @@ def check_winget(manifest):
             check_text(problems, manifest, field, lengths)
         for field in URL_FIELDS:
             value = manifest.get(field)
-            if value is not None and (not isinstance(value, str) or len(value) > 2048 or not URL.match(value)):
+            if bad_text(value, URL, 2048):
                 problems.append("%s %r is not an http or https address" % (field, value))
         tags = manifest.get("Tags")
         if tags is not None and (not isinstance(tags, list) or len(tags) > 16
@@ -238,10 +241,10 @@ def check_installers(manifest):
             problems.append("%s.Architecture %r is not one of %s" % (where, installer["Architecture"],
                                                                      ", ".join(sorted(ARCHITECTURES))))
         url = installer.get("InstallerUrl")
-        if url not in (None, "") and (not isinstance(url, str) or len(url) > 2048 or not URL.match(url)):
+        if url != "" and bad_text(url, URL, 2048):
             problems.append("%s.InstallerUrl %r is not an http or https address" % (where, url))
         sha = installer.get("InstallerSha256")
-        if sha not in (None, "") and (not isinstance(sha, str) or not SHA256.match(sha)):
+        if sha != "" and bad_text(sha, SHA256):
             problems.append("%s.InstallerSha256 is not 64 hexadecimal digits" % where)
         kind = merged.get("InstallerType")
         if kind is None:
@@ -290,7 +293,7 @@ def check_scoop(manifest):
         if manifest.get(field) in (None, "", []):
             problems.append("%s is required" % field)
     version = manifest.get("version")
-    if version not in (None, "") and (not isinstance(version, str) or not SCOOP_VERSION.match(version)):
+    if version != "" and bad_text(version, SCOOP_VERSION):
         problems.append("version %r holds characters a version may not hold" % version)
     urls = manifest.get("url")
     urls = urls if isinstance(urls, list) else [urls] if urls is not None else []
@@ -305,7 +308,7 @@ def check_scoop(manifest):
     if urls and hashes and len(urls) != len(hashes):
         problems.append("url and hash must come in pairs")
     homepage = manifest.get("homepage")
-    if homepage not in (None, "") and (not isinstance(homepage, str) or not SCOOP_URL.match(homepage)):
+    if homepage != "" and bad_text(homepage, SCOOP_URL):
         problems.append("homepage %r is not an address" % homepage)
     licence = manifest.get("license")
     if isinstance(licence, dict):
