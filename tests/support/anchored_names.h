@@ -53,5 +53,13 @@ inline std::vector<anchored_name_case> anchored_name_cases(const temp_tree &tree
         // No anchor: the list is searched as before.
         {L"sub\\tool5", L"d1\\d2\\sub\\tool5.exe", element + L"\\sub\\tool5.exe", false},
         {L"sub.d\\tool5.exe", L"d1\\d2\\sub.d\\tool5.exe", element + L"\\sub.d\\tool5.exe", false},
+        // Only "." and ".." are special: a name that merely begins with
+        // dots is an ordinary one. Wine 8.0 drops a folder named "..."
+        // from a path (measured) and Windows' rule for it is not pinned
+        // here, so that row asks only that the list be read.
+        {L"...\\tool6", L"", L"", false},
+        {L".tool7", L"d1\\d2\\.tool7", element + L"\\.tool7", false},
+        {L"..tool7", L"d1\\d2\\..tool7", element + L"\\..tool7", false},
+        {L".config\\tool8", L"d1\\d2\\.config\\tool8.exe", element + L"\\.config\\tool8.exe", false},
     };
 }
