@@ -24,12 +24,13 @@ static void *target_handle(uintptr_t target)
     return *(void **)target;
 }
 
-// A pipe, a file or a device gets the text in the ANSI code page, which
-// scripts and programs that read the output expect. A unit that the code
-// page lacks is written as its default character, never as a look-alike:
-// a look-alike names another file, and may be a quotation mark that breaks
-// a script's quoting. Where someone reads the text (a pipe, a file), it
-// then reached the handle but not exactly, which counts as not written.
+// A pipe, a file or a device that is no console gets the text in the
+// ANSI code page, which scripts and programs that read the output expect.
+// A unit that the code page lacks is written as its default character,
+// never as a look-alike: a look-alike names another file, and may be a
+// quotation mark that breaks a script's quoting. Where someone reads the
+// text (a pipe, a file), it then reached the handle but not exactly, which
+// counts as not written.
 static bool write_ansi(void *handle, const wchar_t *wide, int units, bool read_back)
 {
     char byte_stack[MAX_BYTES_PER_UNIT * BYTE_STACK_UNITS];

@@ -1,6 +1,7 @@
 // Formatted console output: a bounded formatter over UTF-16 text, a
 // measure that predicts its output, and a writer that sends the text to a
-// handle in the ANSI code page.
+// handle: to a console as UTF-16, to anything else (a pipe, a file, a
+// device) in the ANSI code page.
 //
 // Every bound in this program is a capacity: a count of UTF-16 units
 // including the terminator. TEXT_UNBOUNDED (all bits set) means that the
@@ -34,6 +35,10 @@ int text_format_unbounded(wchar_t *dst, const wchar_t *format, ...);
 unsigned text_vmeasure(const wchar_t *format, va_list args);
 
 // Formats and writes with a single write; returns the units written, or 0
-// when nothing could be written.
+// when the text did not reach the handle exactly: an empty text, a refused
+// buffer, a failed or short write, or a unit that the ANSI code page lacks
+// in text that is read back (a pipe, a file; a device other than a console
+// needs only the write to succeed). A process without standard output has
+// nowhere to write, which counts as written.
 int console_vprint(uintptr_t target, const wchar_t *format, va_list args);
 int console_print(const wchar_t *format, ...);
