@@ -100,13 +100,15 @@ find_program(PATHSEEK_PYTHON python3 REQUIRED)
 add_test(NAME pack_headers COMMAND ${PATHSEEK_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/tools/pack_headers_test.py)
 add_test(NAME manifests COMMAND ${PATHSEEK_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/tools/manifests_test.py)
 
+include(cmake/truth.cmake)
+
 # The test bundle for a Windows machine: the three programs, every test
 # program, the licence and run-tests.cmd, which runs them all from
 # wherever the zip is unpacked (the test programs find the programs beside
 # themselves).
 set(PATHSEEK_BUNDLE ${CMAKE_BINARY_DIR}/pathseek-${PROJECT_VERSION}-win32-tests.zip)
 set(bundle_targets pathseek-ed1 pathseek-ed2 pathseek
-    unit_tests_ed1 unit_tests_ed2 unit_tests_ed3 e2e_tests console_host)
+    unit_tests_ed1 unit_tests_ed2 unit_tests_ed3 e2e_tests console_host truth_test truth_probe)
 set(bundle_files "")
 foreach(target IN LISTS bundle_targets)
     list(APPEND bundle_files $<TARGET_FILE:${target}>)

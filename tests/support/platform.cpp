@@ -43,14 +43,19 @@ bool under_wow64()
     return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
 }
 
+std::string wine_version()
+{
+    typedef const char *(__cdecl * version_query)();
+    auto query = (version_query)(void *)GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
+                                                       "wine_get_version");
+    return query ? std::string(query()) : std::string();
+}
+
 std::string platform_description()
 {
     std::string text;
     if (under_wine()) {
-        typedef const char *(__cdecl * wine_version)();
-        auto version = (wine_version)(void *)GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
-                                                            "wine_get_version");
-        text = std::string("Wine ") + version();
+        text = "Wine " + wine_version();
     } else {
         // RtlGetVersion tells the true version; GetVersionEx lies to
         // programs without a manifest.

@@ -8,6 +8,9 @@
 // True under Wine: its ntdll exports wine_get_version, Windows' does not.
 bool under_wine();
 
+// Wine's version ("8.0", "10.0"), or empty on Windows.
+std::string wine_version();
+
 // True when this 32-bit process runs under WOW64 on a 64-bit system (x64
 // or ARM64); false on 32-bit Windows, where nothing is redirected.
 bool under_wow64();

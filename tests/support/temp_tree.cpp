@@ -17,14 +17,15 @@ std::wstring long_form(const std::wstring &full)
 
 }  // namespace
 
-temp_tree::temp_tree()
+temp_tree::temp_tree(const std::wstring &prefix)
 {
-    static unsigned serial;
+    // Trees may be made on several threads at once.
+    static volatile LONG serial;
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     for (;;) {
-        root_ = std::wstring(temp) + L"ps" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-                std::to_wstring(++serial);
+        root_ = std::wstring(temp) + prefix + std::to_wstring(GetCurrentProcessId()) + L"_" +
+                std::to_wstring(InterlockedIncrement(&serial));
         if (CreateDirectoryW(root_.c_str(), nullptr))
             break;
     }

@@ -5,7 +5,9 @@
 
 class temp_tree {
 public:
-    temp_tree();
+    // The root is made in the temporary folder, named prefix followed by
+    // the process's id and a serial number.
+    explicit temp_tree(const std::wstring &prefix = L"ps");
     ~temp_tree();
     temp_tree(const temp_tree &) = delete;
     temp_tree &operator=(const temp_tree &) = delete;

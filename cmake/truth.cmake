@@ -1,0 +1,18 @@
+# The truth test: the file that the system's cmd.exe runs against the one
+# that pathseek names, on random trees. Its probe is a program of the same
+# kind as the deliverables, copied to every .com and .exe of the trees.
+
+add_executable(truth_probe tests/truth/print_own_path.cpp)
+pathseek_image(truth_probe "pathseek truth test: prints the path it was started from")
+
+add_executable(truth_test
+    tests/truth/truth_main.cpp
+    tests/truth/truth_tree.cpp
+    tests/truth/truth_case.cpp
+    tests/truth/search_rule.cpp
+    tests/truth/answers.cpp)
+target_link_libraries(truth_test PRIVATE test_support pthread)
+target_link_options(truth_test PRIVATE -static)
+add_dependencies(truth_test pathseek-ed2 pathseek truth_probe)
+add_test(NAME truth COMMAND truth_test)
+set_tests_properties(truth PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")

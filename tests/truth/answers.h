@@ -1,0 +1,33 @@
+// What each side answers for a case: the file that the system's cmd.exe
+// ran (its probe's path or its script's token), the file that a pathseek
+// program printed, and the first line of where.exe.
+#pragma once
+
+#include <string>
+
+#include "truth_case.h"
+#include "truth_tree.h"
+
+struct answer {
+    bool readable = true;  // false: output that names no file of the tree, nor none
+    std::wstring file;     // its full path; empty: none ran, or "Not found"
+    std::wstring written;  // what it wrote, read as the file's name was, for the report
+    unsigned long status = 0;
+};
+
+answer shell_answer(const std::wstring &cmd, const truth_tree &tree, const truth_case &c);
+answer program_answer(const std::wstring &exe, const truth_tree &tree, const truth_case &c);
+
+// Whether where.exe's first line names file: read in the ANSI code page
+// and, when that names another file, in the OEM one, since which of them
+// it writes is not pinned here.
+enum class where_line { none, other_file, same_file };
+where_line where_answer(const std::wstring &where, const truth_tree &tree, const truth_case &c,
+                        const std::wstring &file);
+
+// One spelling of a full path: separators as "\", none doubled, "." and
+// ".." resolved, long names for short ones.
+std::wstring canonical(const std::wstring &path);
+
+// Two full paths of the same file: equal without regard to case.
+bool same_file(const std::wstring &a, const std::wstring &b);
