@@ -1,6 +1,7 @@
 #include "truth_case.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <vector>
 
 #include "truth_random.h"
@@ -28,9 +29,11 @@ std::wstring spelled(std::mt19937 &rng, std::wstring folder, bool has_blank)
 std::wstring draw_path(std::mt19937 &rng, const truth_tree &tree, bool *empty_element)
 {
     std::vector<std::wstring> elements;
-    for (const wchar_t *folder : LIST_FOLDERS)
+    for (const wchar_t *folder : LIST_FOLDERS) {
+        bool has_blank = std::wcschr(folder, L' ') != nullptr;
         if (chance(rng, 65))
-            elements.push_back(spelled(rng, tree.dir->path(folder), folder[1] == L' '));
+            elements.push_back(spelled(rng, tree.dir->path(folder), has_blank));
+    }
     // Relative elements, which the shell reads from the current folder.
     if (chance(rng, 20))
         elements.push_back(spelled(rng, L"rel", false));
