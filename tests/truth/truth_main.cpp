@@ -49,7 +49,8 @@ struct setup {
     bool has_where = false;
     bool every_case = false;  // --all: report every case, not only the differences
     // Wine's cmd before 10.0 stops its search at the first empty element
-    // of PATH (8.0 measured; 10.0 goes on, as Windows' does).
+    // of PATH (8.0 measured; 10.0 goes on, measured). Windows documents
+    // nothing of it; there such a case must agree like any other.
     bool cmd_stops_at_empty_element = false;
     wchar_t letter = 0;
 };
