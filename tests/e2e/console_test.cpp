@@ -7,19 +7,12 @@
 
 #include <iostream>
 
+#include "../support/code_page.h"
 #include "../support/platform.h"
 #include "../support/temp_tree.h"
 #include "programs.h"
 
 namespace {
-
-std::wstring from_utf8(const std::string &bytes)
-{
-    int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), (int)bytes.size(), nullptr, 0);
-    std::wstring text(n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), (int)bytes.size(), &text[0], n);
-    return text;
-}
 
 // What console_host reports: a field's value, from a line "NAME VALUE".
 std::wstring field(const std::wstring &report, const std::wstring &name, size_t *end)
@@ -61,7 +54,7 @@ TEST(Console, ShowsTheExactNameWhateverItsCodePage)
                                         output_to::new_console);
             std::string where =
                 narrow(program.file) + (*access ? ", a handle for writing only" : ", a handle for both");
-            std::wstring report = from_utf8(r.out);
+            std::wstring report = text_of(r.out, CP_UTF8);
             if (r.status == 2 && !must)
                 GTEST_SKIP() << platform_description() << " gives the programs no console here ("
                              << r.out.substr(0, r.out.find('\n'))

@@ -1,15 +1,16 @@
-// The bytes of a text in this process's ANSI code page by the rule the
-// programs follow: no look-alikes, a unit the code page lacks becomes its
-// default character. Windows documents that a UTF-8 code page takes
-// neither WC_NO_BEST_FIT_CHARS nor the report of the default character,
-// and that there only an invalid unit (a lone surrogate) lacks an exact
-// form. *inexact tells whether some unit had none.
+// Text and its bytes in a code page, for the tests.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
+// The bytes of a text in this process's ANSI code page by the rule the
+// programs follow: no look-alikes, a unit the code page lacks becomes its
+// default character. Windows documents that a UTF-8 code page takes
+// neither WC_NO_BEST_FIT_CHARS nor the report of the default character,
+// and that there only an invalid unit (a lone surrogate) lacks an exact
+// form. *inexact tells whether some unit had none.
 inline std::string ansi_bytes(const std::wstring &text, bool *inexact)
 {
     std::string out(3 * text.size() + 1, '\0');
@@ -28,4 +29,25 @@ inline std::string ansi_bytes(const std::wstring &text, bool *inexact)
         *inexact = used != FALSE;
     }
     return out.substr(0, n);
+}
+
+// The bytes read in code_page; none that it cannot read are kept.
+inline std::wstring text_of(const std::string &bytes, UINT code_page)
+{
+    if (bytes.empty())
+        return std::wstring();
+    std::wstring text(bytes.size(), L'\0');
+    int n = MultiByteToWideChar(code_page, 0, bytes.data(), (int)bytes.size(), &text[0],
+                                (int)text.size());
+    text.resize(n > 0 ? n : 0);
+    return text;
+}
+
+inline std::string utf8_bytes(const std::wstring &text)
+{
+    std::string out(3 * text.size() + 1, '\0');
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), &out[0],
+                                (int)out.size(), nullptr, nullptr);
+    out.resize(n > 0 ? n : 0);
+    return out;
 }

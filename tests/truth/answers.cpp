@@ -4,21 +4,11 @@
 
 #include <vector>
 
+#include "../support/code_page.h"
 #include "../support/run_program.h"
 #include "search_rule.h"
 
 namespace {
-
-std::wstring decode(const std::string &bytes, UINT code_page)
-{
-    if (bytes.empty())
-        return std::wstring();
-    std::wstring text(bytes.size(), L'\0');
-    int n = MultiByteToWideChar(code_page, 0, bytes.data(), (int)bytes.size(), &text[0],
-                                (int)text.size());
-    text.resize(n > 0 ? n : 0);
-    return text;
-}
 
 // The typed name as one argument: quoted when it holds a blank.
 std::wstring argument(const std::wstring &typed)
@@ -79,7 +69,7 @@ answer shell_answer(const std::wstring &cmd, const truth_tree &tree, const truth
     program_run run = run_program(cmd, L"cmd.exe /d /c \"" + argument(c.typed) + L"\"",
                                   environment(c), tree.cwd);
     answer a;
-    a.written = decode(run.out, CP_UTF8);
+    a.written = text_of(run.out, CP_UTF8);
     a.status = run.status;
     std::string line;
     if (!one_line(run.out, &line)) {
@@ -95,7 +85,7 @@ answer shell_answer(const std::wstring &cmd, const truth_tree &tree, const truth
             a.file = canonical(script->second);
         return a;
     }
-    a.file = canonical(decode(line, CP_UTF8));
+    a.file = canonical(text_of(line, CP_UTF8));
     return a;
 }
 
@@ -105,14 +95,14 @@ answer program_answer(const std::wstring &exe, const truth_tree &tree, const tru
     program_run run =
         run_program(exe, file_name + L" " + argument(c.typed), environment(c), tree.cwd);
     answer a;
-    a.written = decode(run.out, CP_ACP);
+    a.written = text_of(run.out, CP_ACP);
     a.status = run.status;
     if (run.status == 1 && run.out == "Not found\n")
         return a;
     std::string line;
     a.readable = run.status == 0 && one_line(run.out, &line) && !line.empty();
     if (a.readable)
-        a.file = canonical(resolve(tree.cwd, decode(line, CP_ACP)));
+        a.file = canonical(resolve(tree.cwd, text_of(line, CP_ACP)));
     return a;
 }
 
@@ -127,7 +117,7 @@ where_line where_answer(const std::wstring &where, const truth_tree &tree, const
     if (first.empty())
         return where_line::none;
     for (UINT code_page : {(UINT)CP_ACP, (UINT)CP_OEMCP})
-        if (same_file(canonical(decode(first, code_page)), file))
+        if (same_file(canonical(text_of(first, code_page)), file))
             return where_line::same_file;
     return where_line::other_file;
 }

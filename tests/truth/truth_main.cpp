@@ -55,15 +55,6 @@ struct setup {
     wchar_t letter = 0;
 };
 
-std::string utf8(const std::wstring &text)
-{
-    std::string out(3 * text.size() + 1, '\0');
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), &out[0],
-                                (int)out.size(), nullptr, nullptr);
-    out.resize(n > 0 ? n : 0);
-    return out;
-}
-
 // A non-ASCII letter that this system's ANSI code page holds, so that the
 // programs can print the tree's path exactly.
 wchar_t pick_letter()
@@ -203,14 +194,14 @@ int main(int argc, char **argv)
     s.ed2 = program_path(L"pathseek-ed2.exe");
     for (const std::wstring &needed : {s.cmd, s.probe, s.ed3, s.ed2})
         if (!exists(needed)) {
-            std::printf("truth test: %s is missing\n", utf8(needed).c_str());
+            std::printf("truth test: %s is missing\n", utf8_bytes(needed).c_str());
             return 1;
         }
     std::string wine = wine_version();
     s.cmd_stops_at_empty_element = !wine.empty() && std::atoi(wine.c_str()) < 10;
     s.letter = pick_letter();
     std::printf("truth test: %u cases, seed %u, %s, %s\n", s.cases, s.seed,
-                utf8(s.cmd).c_str(), platform_description().c_str());
+                utf8_bytes(s.cmd).c_str(), platform_description().c_str());
     std::fflush(stdout);
 
     // Trees are independent, so several are worked at once; each has an
@@ -245,7 +236,7 @@ int main(int argc, char **argv)
         where_agreed += r.where == where_line::same_file;
         where_silent += r.cmd_ran && r.where == where_line::none;
         if (!r.report.empty())
-            std::printf("%s", utf8(r.report).c_str());
+            std::printf("%s", utf8_bytes(r.report).c_str());
         if (r.outcome != verdict::by_design)
             continue;
         size_t k = 0;
@@ -256,7 +247,7 @@ int main(int argc, char **argv)
         designs[k].second++;
     }
     for (const auto &design : designs)
-        std::printf("by design, %u: %s\n", design.second, utf8(design.first).c_str());
+        std::printf("by design, %u: %s\n", design.second, utf8_bytes(design.first).c_str());
     std::printf("truth test: %.1f s, cmd ran a file in %u cases\n",
                 (GetTickCount() - started) / 1000.0, cmd_ran);
     if (s.has_where)
