@@ -2,12 +2,9 @@
 
 #include <windows.h>
 
-namespace {
-
-// The long form of a full path, so that a test can make a tree deeper than
-// MAX_PATH allows elsewhere: Windows refuses to create a directory of
-// more than 248 units, or any path of 260, without it (Wine does not).
-// Temporary folders are on a drive.
+// Windows refuses to create a directory of more than 248 units, or any
+// path of 260, without this form (Wine does not). Temporary folders are on
+// a drive.
 std::wstring long_form(const std::wstring &full)
 {
     if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\')
@@ -15,14 +12,18 @@ std::wstring long_form(const std::wstring &full)
     return full;
 }
 
-}  // namespace
-
 temp_tree::temp_tree(const std::wstring &prefix)
 {
     // Trees may be made on several threads at once.
     static volatile LONG serial;
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
+    // TEMP may name the folder by its short name (that of a user name of
+    // more than eight letters, say); the long name is taken where it fits.
+    wchar_t long_temp[MAX_PATH];
+    DWORD n = GetLongPathNameW(temp, long_temp, MAX_PATH);
+    if (n > 0 && n < MAX_PATH)
+        lstrcpyW(temp, long_temp);
     for (;;) {
         root_ = std::wstring(temp) + prefix + std::to_wstring(GetCurrentProcessId()) + L"_" +
                 std::to_wstring(InterlockedIncrement(&serial));

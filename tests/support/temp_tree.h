@@ -6,7 +6,8 @@
 class temp_tree {
 public:
     // The root is made in the temporary folder, named prefix followed by
-    // the process's id and a serial number.
+    // the process's id and a serial number. Its path is in long form (no
+    // 8.3 short names), so that its length is the one a user sees.
     explicit temp_tree(const std::wstring &prefix = L"ps");
     ~temp_tree();
     temp_tree(const temp_tree &) = delete;
@@ -26,3 +27,9 @@ private:
 };
 
 void remove_tree(const std::wstring &path);
+
+// The extended-length form ("\\?\" before it) of a full path on a drive,
+// which a program that is not long-path aware needs to make or remove a
+// folder of more than 248 units, or any path of 260 or more. Any other
+// path is returned as it is.
+std::wstring long_form(const std::wstring &full);
