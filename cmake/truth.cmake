@@ -13,6 +13,6 @@ add_executable(truth_test
     tests/truth/answers.cpp)
 target_link_libraries(truth_test PRIVATE test_support pthread)
 target_link_options(truth_test PRIVATE -static)
-add_dependencies(truth_test pathseek-ed2 pathseek truth_probe)
+add_dependencies(truth_test pathseek-ed1 pathseek-ed2 pathseek truth_probe)
 add_test(NAME truth COMMAND truth_test)
 set_tests_properties(truth PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")

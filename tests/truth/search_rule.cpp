@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "../support/reference_models.h"
+#include "../support/temp_tree.h"
 
 std::wstring last_part(const std::wstring &name)
 {
@@ -34,7 +36,18 @@ std::wstring resolve(const std::wstring &cwd, const std::wstring &name)
     return cwd + L"\\" + name;
 }
 
+std::wstring full_path(const std::wstring &path)
+{
+    std::vector<wchar_t> full(32768);
+    DWORD n = GetFullPathNameW(path.c_str(), (DWORD)full.size(), full.data(), nullptr);
+    return n > 0 && n < full.size() ? std::wstring(full.data(), n) : path;
+}
+
 namespace {
+
+// The units a path may have, its terminator not counted: pathseek's
+// result buffer holds MAX_PATH units.
+constexpr size_t LONGEST_PATH = MAX_PATH - 1;
 
 // A match of any kind, as the rule counts it; *attributes tells which.
 bool matches(const std::wstring &path, DWORD *attributes, std::wstring *stored)
@@ -49,17 +62,64 @@ bool matches(const std::wstring &path, DWORD *attributes, std::wstring *stored)
     return true;
 }
 
-bool found(const std::wstring &path, bool from_list, rule_answer *answer)
+// Whether a file lies at the full path, however long it is.
+bool lies_at(const std::wstring &full)
 {
     DWORD attributes;
     std::wstring stored;
-    if (!matches(path, &attributes, &stored))
-        return false;
+    return matches(long_form(full), &attributes, &stored);
+}
+
+// Where one candidate is found: -1 where it stands, n under the n-th
+// element, 0 nowhere; *path its full path.
+int search_candidate(const truth_case &c, const std::wstring &cwd,
+                     const std::vector<std::wstring> &elements, const std::wstring &candidate,
+                     std::wstring *path, rule_answer *answer)
+{
+    // The probes go to the full path, which the system sees or does not
+    // as it sees pathseek's relative ones, which it completes from the
+    // current folder.
+    DWORD attributes;
+    std::wstring stored;
+    *path = full_path(resolve(cwd, candidate));
+    if (matches(*path, &attributes, &stored))
+        return -1;
+    if (says_where_it_stands(c.typed))
+        return 0;
+    for (size_t k = 0; k < elements.size(); k++) {
+        int number = (int)k + 1;
+        const std::wstring &element = elements[k];
+        if (element.empty())
+            continue;
+        size_t join = element.size() + 1 + candidate.size();
+        *path = full_path(resolve(cwd, element + L"\\" + candidate));
+        answer->longest_join = std::max({answer->longest_join, join, path->size()});
+        // An element passed over for its length counts whatever it holds:
+        // pathseek goes on where a shell may stop. A full path too long
+        // counts where a file lies there, which the system may not even
+        // show a program that is not long-path aware.
+        bool set_aside = join > LONGEST_PATH || (path->size() > LONGEST_PATH && lies_at(*path));
+        if (set_aside && (!answer->limit_element || number < answer->limit_element))
+            answer->limit_element = number;
+        if (join > LONGEST_PATH || !matches(*path, &attributes, &stored))
+            continue;
+        // The first element that holds the name ends the search, also when
+        // its full path does not fit.
+        return path->size() > LONGEST_PATH ? 0 : number;
+    }
+    return 0;
+}
+
+void take(const std::wstring &path, int element, rule_answer *answer)
+{
+    DWORD attributes = 0;
+    std::wstring stored;
+    matches(path, &attributes, &stored);
     answer->file = path;
-    answer->from_list = from_list;
+    answer->element = element;
+    answer->from_list = element > 0;
     answer->runs_nothing = (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
                            stored.find(L'.') == std::wstring::npos;
-    return true;
 }
 
 }  // namespace
@@ -73,20 +133,19 @@ rule_answer search_rule(const truth_case &c, const std::wstring &cwd)
         for (const std::wstring &extension : reference_tokens(c.pathext))
             candidates.push_back(c.typed + extension);
 
+    // Each candidate is searched on its own; the one found at the earliest
+    // place wins (where it stands before every element), the earlier one
+    // on a tie.
+    std::vector<std::wstring> elements = reference_elements(c.path);
     rule_answer answer;
-    // The earliest place wins; within a place the earlier candidate.
-    for (const std::wstring &candidate : candidates)
-        if (found(resolve(cwd, candidate), false, &answer))
-            return answer;
-    if (says_where_it_stands(c.typed))
-        return answer;
-    for (const std::wstring &element : reference_elements(c.path)) {
-        if (element.empty())
-            continue;
-        std::wstring folder = resolve(cwd, element);
-        for (const std::wstring &candidate : candidates)
-            if (found(folder + L"\\" + candidate, true, &answer))
-                return answer;
+    bool found = false;
+    for (const std::wstring &candidate : candidates) {
+        std::wstring path;
+        int place = search_candidate(c, cwd, elements, candidate, &path, &answer);
+        if (place != 0 && (!found || place < answer.element)) {
+            take(path, place, &answer);
+            found = true;
+        }
     }
     return answer;
 }

@@ -1,5 +1,7 @@
 #include "truth_case.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cwchar>
 #include <vector>
@@ -26,20 +28,43 @@ std::wstring spelled(std::mt19937 &rng, std::wstring folder, bool has_blank)
     return folder;
 }
 
+const wchar_t CLASSIC_PATHEXT[] = L".COM;.EXE;.BAT;.CMD";
+
 std::wstring draw_path(std::mt19937 &rng, const truth_tree &tree, bool *empty_element)
 {
-    std::vector<std::wstring> elements;
+    // Each element with the folder it names, relative to the tree.
+    std::vector<std::pair<std::wstring, std::wstring>> drawn;
     for (const wchar_t *folder : LIST_FOLDERS) {
         bool has_blank = std::wcschr(folder, L' ') != nullptr;
         if (chance(rng, 65))
-            elements.push_back(spelled(rng, tree.dir->path(folder), has_blank));
+            drawn.push_back({folder, spelled(rng, tree.dir->path(folder), has_blank)});
+    }
+    // A long folder mostly comes before the folder that holds its files
+    // too. Spelled from the current folder, its join with the name is
+    // short but its full path is not.
+    if (!tree.long_folder.empty() && chance(rng, 85)) {
+        std::wstring folder = chance(rng, 35) ? L"..\\" + tree.long_folder
+                                              : tree.dir->path(tree.long_folder);
+        drawn.push_back({tree.long_folder, spelled(rng, folder, false)});
     }
     // Relative elements, which the shell reads from the current folder.
     if (chance(rng, 20))
-        elements.push_back(spelled(rng, L"rel", false));
+        drawn.push_back({tree.cur + L"\\rel", spelled(rng, L"rel", false)});
     if (chance(rng, 15))
-        elements.push_back(spelled(rng, L"..\\c", false));
-    std::shuffle(elements.begin(), elements.end(), rng);
+        drawn.push_back({L"c", spelled(rng, L"..\\c", false)});
+    std::shuffle(drawn.begin(), drawn.end(), rng);
+    auto place = [&](const std::wstring &folder) {
+        for (size_t k = 0; k < drawn.size(); k++)
+            if (drawn[k].first == folder)
+                return k;
+        return drawn.size();
+    };
+    size_t long_at = place(tree.long_folder), twin_at = place(tree.twin);
+    if (long_at < drawn.size() && twin_at < long_at && chance(rng, 80))
+        std::swap(drawn[long_at], drawn[twin_at]);
+    std::vector<std::wstring> elements;
+    for (const auto &element : drawn)
+        elements.push_back(element.second);
 
     std::wstring path;
     *empty_element = false;
@@ -62,8 +87,11 @@ std::wstring draw_path(std::mt19937 &rng, const truth_tree &tree, bool *empty_el
     return path;
 }
 
+// A quarter are the classic list, the one pathseek-ed1.exe always takes.
 std::wstring draw_pathext(std::mt19937 &rng)
 {
+    if (chance(rng, 25))
+        return random_case(rng, CLASSIC_PATHEXT);
     std::vector<std::wstring> extensions = {L".COM", L".EXE", L".BAT", L".CMD"};
     std::shuffle(extensions.begin(), extensions.end(), rng);
     size_t count = 1 + rng() % extensions.size();
@@ -73,9 +101,24 @@ std::wstring draw_pathext(std::mt19937 &rng)
     return pathext;
 }
 
-std::wstring draw_typed(std::mt19937 &rng, const truth_tree &tree)
+// The name in random case; its letter beyond ASCII, where it has one, in
+// the other case half of the time (*letter_in_other_case tells).
+std::wstring draw_name(std::mt19937 &rng, const truth_tree &tree, bool *letter_in_other_case)
 {
     std::wstring name = random_case(rng, tree.name);
+    *letter_in_other_case = tree.letter != 0 && chance(rng, 50);
+    if (*letter_in_other_case)
+        std::replace(name.begin(), name.end(), tree.letter, other_case(tree.letter));
+    return name;
+}
+
+std::wstring draw_typed(std::mt19937 &rng, const truth_tree &tree, bool *letter_in_other_case)
+{
+    std::wstring name = draw_name(rng, tree, letter_in_other_case);
+    // Half of a long tree's names are searched through the list, where the
+    // long folder stands.
+    if (!tree.long_folder.empty() && chance(rng, 50))
+        return chance(rng, 70) ? name : name + extension(rng);
     std::wstring folder = LIST_FOLDERS[rng() % 3];
     std::wstring root = tree.dir->root();
     std::wstring typed;
@@ -114,6 +157,12 @@ truth_case draw_truth_case(std::mt19937 &rng, const truth_tree &tree)
     truth_case c;
     c.path = draw_path(rng, tree, &c.empty_element);
     c.pathext = draw_pathext(rng);
-    c.typed = draw_typed(rng, tree);
+    c.typed = draw_typed(rng, tree, &c.letter_in_other_case);
     return c;
+}
+
+bool classic_pathext(const std::wstring &pathext)
+{
+    return CompareStringOrdinal(pathext.c_str(), (int)pathext.size(), CLASSIC_PATHEXT, -1,
+                                TRUE) == CSTR_EQUAL;
 }

@@ -1,6 +1,7 @@
 // The truth test: on random trees, the file that the system's own cmd.exe
 // runs for a name against the file that pathseek.exe and pathseek-ed2.exe
-// name for it, with the same environment and current folder. Every
+// name for it, with the same environment and current folder, and
+// pathseek-ed1.exe where PATHEXT is its fixed list. Every
 // difference is printed with what it takes to repeat it by hand; the
 // closing line counts the cases, and the status is 1 when any differed.
 //
@@ -10,6 +11,7 @@
 // differences.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 
 #include "../support/code_page.h"
 #include "../support/platform.h"
+#include "../support/reference_models.h"
 #include "../support/run_program.h"
 #include "answers.h"
 #include "search_rule.h"
@@ -30,28 +33,43 @@ namespace {
 
 constexpr unsigned CASES_PER_TREE = 10;
 
+// The joins of a long folder with the name that the trees draw.
+constexpr unsigned SHORTEST_DRAWN_JOIN = 255, LONGEST_DRAWN_JOIN = 265;
+
 enum class verdict { agreed, differed, by_design, beyond };
 
 const char *const VERDICT_NAMES[] = {"agreed", "differed", "by design", "beyond this cmd"};
 
 struct case_result {
     verdict outcome = verdict::agreed;
-    const wchar_t *design = nullptr;  // the rule, for a case by design
+    const wchar_t *why = nullptr;  // the rule or the shell's limit, by design or beyond
     std::wstring report;  // for a difference: everything needed to repeat it
     bool cmd_ran = false;
+    bool ed1_compared = false;
+    size_t longest_join = 0;  // the longest join that the search rule reached
     where_line where = where_line::none;
 };
 
 struct setup {
     unsigned seed = 1;
     unsigned cases = 400;
-    std::wstring cmd, where, probe, ed3, ed2;
+    std::wstring cmd, where, probe, ed3, ed2, ed1;
     bool has_where = false;
     bool every_case = false;  // --all: report every case, not only the differences
     // Wine's cmd before 10.0 stops its search at the first empty element
     // of PATH (8.0 measured; 10.0 goes on, measured). Windows documents
     // nothing of it; there such a case must agree like any other.
     bool cmd_stops_at_empty_element = false;
+    // Wine's cmd runs nothing where a path it forms for the name reaches
+    // MAX_PATH units (8.0 and 10.0 measured; below).
+    bool cmd_is_wines = false;
+    // Wine 10.0's cmd runs nothing when it adds an extension to a name
+    // whose letter beyond ASCII is typed in another case than stored
+    // (measured with an e acute typed upper case for a file that stores
+    // it lower case; 8.0 runs it, and so does 10.0 when the name is typed
+    // with its extension). Windows' file names ignore case; there such a
+    // case must agree.
+    bool cmd_misses_letter_case = false;
     wchar_t letter = 0;
 };
 
@@ -87,6 +105,52 @@ const wchar_t *design_rule(const truth_case &c, const rule_answer &rule, const a
     if (c.typed.find_first_of(L"\\/") != std::wstring::npos && !says_where_it_stands(c.typed) &&
         rule.from_list)
         return L"a relative name with a folder part is also tried under the list";
+    if (rule.limit_element && (rule.file.empty() || rule.element >= rule.limit_element))
+        return L"a list folder too long to join with the name is passed over, and a hit whose"
+               L" full path does not fit 259 units ends the search";
+    return nullptr;
+}
+
+// Whether Wine's cmd, looking for the name where it stands or under an
+// element of PATH, may join it with an extension of PATHEXT into a path
+// of MAX_PATH units or more, counted as written: the current folder, the
+// element (a relative one after the current folder, its "." and ".." and
+// a trailing "\" kept), the name. Measured: both 8.0 and 10.0 then run the
+// file now and then, and more often nothing, ending the search; 10.0 runs
+// nothing at all when the current folder joined with the name as typed
+// reaches MAX_PATH, and 8.0 prints "File name is too long." at a relative
+// element that does. A relative element ending in "\" that reaches into a
+// long folder ran nothing at 259 units of full path, where one without
+// ran the file.
+bool joins_past_max_path(const truth_tree &tree, const truth_case &c)
+{
+    size_t extension = 0;
+    for (const std::wstring &token : reference_tokens(c.pathext))
+        extension = std::max(extension, token.size());
+    std::vector<std::wstring> places = {resolve(tree.cwd, c.typed)};
+    if (!says_where_it_stands(c.typed))
+        for (const std::wstring &element : reference_elements(c.path))
+            if (!element.empty())
+                places.push_back(resolve(resolve(tree.cwd, element), c.typed));
+    for (const std::wstring &place : places)
+        if (place.size() + extension >= MAX_PATH)
+            return true;
+    return false;
+}
+
+// The limits of this cmd that leave a case undecided: it ran nothing where
+// the programs name a file, for a reason of its own.
+const wchar_t *shell_limit(const setup &s, const truth_tree &tree, const truth_case &c,
+                           const rule_answer &rule, const answer &cmd)
+{
+    if (!cmd.readable || !cmd.file.empty())
+        return nullptr;
+    if (s.cmd_misses_letter_case && c.letter_in_other_case && !rule.file.empty() &&
+        last_part(rule.file).size() > last_part(c.typed).size())
+        return L"Wine's cmd from 10.0 on misses a letter beyond ASCII typed in another case";
+    if (s.cmd_is_wines && joins_past_max_path(tree, c))
+        return L"Wine's cmd runs nothing where it joins the name and an extension to a folder"
+               L" into 260 units or more";
     return nullptr;
 }
 
@@ -104,33 +168,47 @@ case_result run_case(const setup &s, const truth_tree &tree, const truth_case &c
     answer cmd = shell_answer(s.cmd, tree, c);
     answer ed3 = program_answer(s.ed3, tree, c);
     answer ed2 = program_answer(s.ed2, tree, c);
+    case_result r;
+    r.ed1_compared = classic_pathext(c.pathext);
+    answer ed1 = r.ed1_compared ? program_answer(s.ed1, tree, c) : answer();
     rule_answer rule = search_rule(c, tree.cwd);
     std::wstring rule_file = rule.file.empty() ? std::wstring() : canonical(rule.file);
+    r.longest_join = rule.longest_join;
 
-    case_result r;
     r.cmd_ran = cmd.readable && !cmd.file.empty();
     if (s.has_where && r.cmd_ran)
         r.where = where_answer(s.where, tree, c, cmd.file);
 
-    const wchar_t *why = nullptr;
+    const wchar_t *design = nullptr, *limit = nullptr;
     bool differed = false, beyond = false, by_design = false;
-    for (const answer *program : {&ed3, &ed2}) {
+    std::vector<const answer *> programs = {&ed3, &ed2};
+    if (r.ed1_compared)
+        programs.push_back(&ed1);
+    for (const answer *program : programs) {
         bool agrees = cmd.readable && program->readable && same_file(program->file, cmd.file);
         bool follows_rule = program->readable && same_file(program->file, rule_file);
-        if (!follows_rule)
+        if (!follows_rule) {
             differed = differed || !agrees;
-        else if (c.empty_element && s.cmd_stops_at_empty_element)
+        } else if (c.empty_element && s.cmd_stops_at_empty_element) {
             beyond = true;
-        else if (!agrees && (why = design_rule(c, rule, cmd)) != nullptr)
+            limit = L"Wine's cmd before 10.0 ends its search at an empty element of PATH";
+        } else if (agrees) {
+            continue;
+        } else if (const wchar_t *rule_why = design_rule(c, rule, cmd)) {
             by_design = true;
-        else if (!agrees)
+            design = rule_why;
+        } else if (const wchar_t *shell_why = shell_limit(s, tree, c, rule, cmd)) {
+            beyond = true;
+            limit = shell_why;
+        } else {
             differed = true;
+        }
     }
     r.outcome = differed    ? verdict::differed
                 : beyond    ? verdict::beyond
                 : by_design ? verdict::by_design
                             : verdict::agreed;
-    r.design = why;
+    r.why = r.outcome == verdict::beyond ? limit : r.outcome == verdict::by_design ? design : nullptr;
     if (r.outcome != verdict::differed && !s.every_case)
         return r;
 
@@ -138,8 +216,9 @@ case_result run_case(const setup &s, const truth_tree &tree, const truth_case &c
     std::string name = VERDICT_NAMES[(int)r.outcome];
     t = std::wstring(name.begin(), name.end()) + L": seed " + std::to_wstring(s.seed) +
         L", case " + std::to_wstring(number) + L", typed \"" + c.typed + L"\"\n";
-    if (why)
-        t += L"  by design: " + std::wstring(why) + L"\n";
+    if (r.why)
+        t += L"  " + std::wstring(r.outcome == verdict::beyond ? L"beyond this cmd: " : L"by design: ") +
+             r.why + L"\n";
     t += L"  current folder: " + tree.cwd + L"\n";
     t += L"  PATH=" + c.path + L"\n  PATHEXT=" + c.pathext + L"\n  the tree (" +
          tree.dir->root() + L"):";
@@ -148,6 +227,8 @@ case_result run_case(const setup &s, const truth_tree &tree, const truth_case &c
     t += L"\n  cmd.exe:          " + describe(cmd);
     t += L"\n  pathseek.exe:     " + describe(ed3);
     t += L"\n  pathseek-ed2.exe: " + describe(ed2);
+    if (r.ed1_compared)
+        t += L"\n  pathseek-ed1.exe: " + describe(ed1);
     t += L"\n  the rule:         " + (rule_file.empty() ? std::wstring(L"(none)") : rule_file) +
          L"\n";
     return r;
@@ -192,13 +273,16 @@ int main(int argc, char **argv)
     s.probe = program_path(L"truth_probe.exe");
     s.ed3 = program_path(L"pathseek.exe");
     s.ed2 = program_path(L"pathseek-ed2.exe");
-    for (const std::wstring &needed : {s.cmd, s.probe, s.ed3, s.ed2})
+    s.ed1 = program_path(L"pathseek-ed1.exe");
+    for (const std::wstring &needed : {s.cmd, s.probe, s.ed3, s.ed2, s.ed1})
         if (!exists(needed)) {
             std::printf("truth test: %s is missing\n", utf8_bytes(needed).c_str());
             return 1;
         }
     std::string wine = wine_version();
     s.cmd_stops_at_empty_element = !wine.empty() && std::atoi(wine.c_str()) < 10;
+    s.cmd_is_wines = !wine.empty();
+    s.cmd_misses_letter_case = !wine.empty() && std::atoi(wine.c_str()) >= 10;
     s.letter = pick_letter();
     std::printf("truth test: %u cases, seed %u, %s, %s\n", s.cases, s.seed,
                 utf8_bytes(s.cmd).c_str(), platform_description().c_str());
@@ -228,26 +312,43 @@ int main(int argc, char **argv)
     for (std::thread &thread : pool)
         thread.join();
 
-    unsigned counts[4] = {}, cmd_ran = 0, where_agreed = 0, where_silent = 0;
-    std::vector<std::pair<const wchar_t *, unsigned>> designs;
+    unsigned counts[4] = {}, cmd_ran = 0, where_agreed = 0, where_silent = 0, ed1_cases = 0;
+    unsigned joins[LONGEST_DRAWN_JOIN - SHORTEST_DRAWN_JOIN + 1] = {};
+    // The reasons, each with its verdict and count, in the order first met.
+    struct reason {
+        verdict outcome;
+        const wchar_t *why;
+        unsigned count;
+    };
+    std::vector<reason> reasons;
     for (const case_result &r : results) {
         counts[(int)r.outcome]++;
         cmd_ran += r.cmd_ran;
+        ed1_cases += r.ed1_compared;
         where_agreed += r.where == where_line::same_file;
         where_silent += r.cmd_ran && r.where == where_line::none;
+        if (r.longest_join >= SHORTEST_DRAWN_JOIN && r.longest_join <= LONGEST_DRAWN_JOIN)
+            joins[r.longest_join - SHORTEST_DRAWN_JOIN]++;
         if (!r.report.empty())
             std::printf("%s", utf8_bytes(r.report).c_str());
-        if (r.outcome != verdict::by_design)
+        if (!r.why)
             continue;
         size_t k = 0;
-        while (k < designs.size() && designs[k].first != r.design)
+        while (k < reasons.size() && reasons[k].why != r.why)
             k++;
-        if (k == designs.size())
-            designs.push_back({r.design, 0});
-        designs[k].second++;
+        if (k == reasons.size())
+            reasons.push_back({r.outcome, r.why, 0});
+        reasons[k].count++;
     }
-    for (const auto &design : designs)
-        std::printf("by design, %u: %s\n", design.second, utf8_bytes(design.first).c_str());
+    for (const reason &each : reasons)
+        std::printf("%s, %u: %s\n", VERDICT_NAMES[(int)each.outcome], each.count,
+                    utf8_bytes(each.why).c_str());
+    std::printf("long folders: cases whose search reached a join of");
+    for (unsigned k = 0; k <= LONGEST_DRAWN_JOIN - SHORTEST_DRAWN_JOIN; k++)
+        std::printf(" %u units: %u%s", SHORTEST_DRAWN_JOIN + k, joins[k],
+                    k < LONGEST_DRAWN_JOIN - SHORTEST_DRAWN_JOIN ? "," : "\n");
+    std::printf("pathseek-ed1.exe: compared in %u cases, where PATHEXT is its own list\n",
+                ed1_cases);
     std::printf("truth test: %.1f s, cmd ran a file in %u cases\n",
                 (GetTickCount() - started) / 1000.0, cmd_ran);
     if (s.has_where)

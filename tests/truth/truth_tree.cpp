@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "../support/code_page.h"
 #include "truth_random.h"
 
 const wchar_t *const LIST_FOLDERS[3] = {L"a", L"b b", L"c"};
@@ -12,13 +13,73 @@ namespace {
 
 const wchar_t *const EXTENSIONS[4] = {L".com", L".exe", L".bat", L".cmd"};
 
-// Every folder that may hold a candidate, relative to the tree.
-const wchar_t *const PLACES[] = {L"cur",   L"cur\\rel", L"cur\\sub", L"a",
-                                 L"b b",   L"c",        L"a\\sub",   L"c\\sub"};
+// Letters beyond ASCII whose case changes, lower case first; a tree takes
+// one that the ANSI code page holds in both cases, so that the programs
+// can print its files' names exactly.
+const wchar_t LETTERS[][2] = {{L'\u00e9', L'\u00c9'}, {L'\u00fc', L'\u00dc'},
+                              {L'\u0436', L'\u0416'}, {L'\u03b1', L'\u0391'},
+                              {L'\u0142', L'\u0141'}};
 
+// A current folder of MAX_PATH - 2 units is the deepest that a process
+// can be started in: the system adds a "\" to it, and a longer one makes
+// CreateProcessW fail (SetCurrentDirectory's documentation).
+constexpr size_t DEEPEST_CURRENT_FOLDER = MAX_PATH - 2;
+
+// Every folder's name is kept well within the 255 units a file system
+// allows.
+constexpr size_t PART_LENGTH = 64;
+
+enum class tree_kind { plain, long_folder, deep };
+
+// Five trees in eight are long and one is deep, so that a run of 400
+// cases meets every length of a long folder at least twice.
+tree_kind kind_of(unsigned index)
+{
+    switch (index % 8) {
+    case 0:
+    case 5:
+        return tree_kind::plain;
+    case 3:
+        return tree_kind::deep;
+    default:
+        return tree_kind::long_folder;
+    }
+}
+
+// The joined length of the long folder of tree number index: the lengths
+// from 255 to 265 in turn over the long trees of the run, the two on
+// either side of the limit twice as often.
+unsigned long_join_of(unsigned index)
+{
+    static const unsigned JOINS[] = {255, 256, 257, 258, 259, 259, 260,
+                                     260, 261, 262, 263, 264, 265};
+    unsigned before = 0;
+    for (unsigned k = 0; k < index; k++)
+        before += kind_of(k) == tree_kind::long_folder;
+    return JOINS[before % (sizeof JOINS / sizeof JOINS[0])];
+}
+
+// path, made exactly length units long by further folders of digits.
+std::wstring padded(std::wstring path, size_t length)
+{
+    while (path.size() < length) {
+        size_t room = length - path.size();
+        if (room == 1) {
+            path += L'x';  // one more unit for the last folder's name
+            break;
+        }
+        path += L'\\';
+        for (size_t k = 0; k < room - 1 && k < PART_LENGTH; k++)
+            path += (wchar_t)(L'0' + k % 10);
+    }
+    return path;
+}
+
+// The files of the trees may lie deeper than MAX_PATH allows.
 void write_file(const std::wstring &path, const std::string &bytes)
 {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE h = CreateFileW(long_form(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                           nullptr);
     DWORD written;
     WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
     CloseHandle(h);
@@ -30,66 +91,143 @@ std::wstring lower(std::wstring text)
     return text;
 }
 
+bool held_exactly(wchar_t letter)
+{
+    bool inexact = true;
+    ansi_bytes(std::wstring(1, letter), &inexact);
+    return !inexact;
+}
+
+// "pq" and four letters; now and then one of them a letter beyond ASCII,
+// in either case. Eight letters at most, so that a short name is the
+// name itself.
+std::wstring draw_name(std::mt19937 &rng, wchar_t *letter)
+{
+    std::wstring name = L"pq";
+    for (int k = 0; k < 4; k++)
+        name += (wchar_t)(L'a' + rng() % 26);
+    *letter = 0;
+    std::vector<wchar_t> held;
+    for (const auto &pair : LETTERS)
+        if (held_exactly(pair[0]) && held_exactly(pair[1]))
+            held.push_back(pair[rng() % 2]);
+    if (!held.empty() && chance(rng, 50)) {
+        *letter = held[rng() % held.size()];
+        name[2 + rng() % 4] = *letter;
+    }
+    return name;
+}
+
 }  // namespace
+
+wchar_t other_case(wchar_t letter)
+{
+    for (const auto &pair : LETTERS)
+        if (letter == pair[0] || letter == pair[1])
+            return letter == pair[0] ? pair[1] : pair[0];
+    return 0;
+}
 
 truth_tree make_truth_tree(std::mt19937 &rng, unsigned index, const std::wstring &probe,
                            wchar_t letter)
 {
     truth_tree tree;
     tree.dir.reset(new temp_tree(std::wstring(L"ps truth ") + letter));
-    // Eight letters at most, so that a short name is the name itself.
-    tree.name = L"pq";
-    for (int k = 0; k < 4; k++)
-        tree.name += (wchar_t)(L'a' + rng() % 26);
-    for (const wchar_t *place : PLACES)
-        tree.dir->dir(place);
-    tree.cwd = tree.dir->path(L"cur");
+    tree.name = draw_name(rng, &tree.letter);
+    size_t root = tree.dir->root().size();
+    tree_kind kind = kind_of(index);
 
+    // A deep tree's current folder ends in "\cur" too; where the
+    // temporary folder leaves too little room, the tree is a plain one.
+    tree.cur = L"cur";
+    if (kind == tree_kind::deep && root + 16 < DEEPEST_CURRENT_FOLDER)
+        tree.cur = padded(L"deep", DEEPEST_CURRENT_FOLDER - root - 1 - 4) + L"\\cur";
+    else if (kind == tree_kind::deep)
+        kind = tree_kind::plain;
+    tree.cwd = tree.dir->path(tree.cur);
+    if (kind == tree_kind::long_folder) {
+        tree.long_join = long_join_of(index);
+        size_t folder = tree.long_join - 1 - (tree.name.size() + 4);
+        if (folder > root + 16)
+            tree.long_folder = padded(L"long", folder - root - 1);
+        else
+            kind = tree_kind::plain;
+    }
+
+    const std::wstring places[] = {tree.cur,  tree.cur + L"\\rel", tree.cur + L"\\sub",
+                                   L"a",      L"b b",              L"c",
+                                   L"a\\sub", L"c\\sub",           tree.long_folder};
+    std::map<std::wstring, std::set<std::wstring>> taken;  // lower case: names differ in more than case
+    auto add = [&](const std::wstring &place, const std::wstring &file_name) {
+        if (!taken[place].insert(lower(file_name)).second)
+            return std::wstring();
+        std::wstring relative = place + L"\\" + file_name;
+        tree.entries.push_back(relative);
+        return tree.dir->path(relative);
+    };
     unsigned serial = 0;
-    for (const wchar_t *place : PLACES) {
-        std::set<std::wstring> taken;  // lower case: names differ in more than case
-        auto add = [&](const std::wstring &file_name) {
-            std::wstring key = lower(file_name);
-            if (!taken.insert(key).second)
-                return std::wstring();
-            std::wstring relative = std::wstring(place) + L"\\" + file_name;
-            tree.entries.push_back(relative);
-            return tree.dir->path(relative);
-        };
+    auto add_runnable = [&](const std::wstring &place, const std::wstring &file_name, bool script) {
+        std::wstring path = add(place, file_name);
+        if (path.empty())
+            return;
+        if (script) {
+            std::string token = "TRUTH" + std::to_string(index) + "_" + std::to_string(++serial);
+            write_file(path, "@echo " + token + "\r\n");
+            tree.scripts[token] = path;
+        } else {
+            CopyFileW(probe.c_str(), long_form(path).c_str(), FALSE);
+        }
+    };
+
+    for (const std::wstring &place : places) {
+        if (place.empty())
+            continue;
+        tree.dir->dir(place);
+        // In a deep tree nothing lies where a name is tried as it stands:
+        // whatever is in the current folder lies deeper than MAX_PATH. A
+        // long tree's current folder holds nothing either, so that its
+        // cases reach the list.
+        bool in_cwd = place == tree.cur || place == tree.cur + L"\\sub";
+        if (place == tree.long_folder || (kind != tree_kind::plain && in_cwd))
+            continue;
         // The programs and scripts a name may run; the dotted stem serves
         // names typed with a dot, for which cmd adds extensions too.
         for (const std::wstring &stem : {tree.name, tree.name + L".v1"}) {
             if (!chance(rng, stem == tree.name ? 55 : 20))
                 continue;
-            for (int k = 0; k < 4; k++) {
-                if (!chance(rng, 40))
-                    continue;
-                std::wstring path = add(stem + random_case(rng, EXTENSIONS[k]));
-                if (path.empty())
-                    continue;
-                bool script = k >= 2;
-                if (script) {
-                    std::string token =
-                        "TRUTH" + std::to_string(index) + "_" + std::to_string(++serial);
-                    write_file(path, "@echo " + token + "\r\n");
-                    tree.scripts[token] = path;
-                } else {
-                    CopyFileW(probe.c_str(), path.c_str(), FALSE);
-                }
-            }
+            for (int k = 0; k < 4; k++)
+                if (chance(rng, 40))
+                    add_runnable(place, stem + random_case(rng, EXTENSIONS[k]), k >= 2);
         }
         // Entries that no shell runs but that the search rule counts.
         if (chance(rng, 10)) {
-            std::wstring path = add(tree.name + random_case(rng, EXTENSIONS[rng() % 4]));
+            std::wstring path = add(place, tree.name + random_case(rng, EXTENSIONS[rng() % 4]));
             if (!path.empty()) {
-                CreateDirectoryW(path.c_str(), nullptr);
+                CreateDirectoryW(long_form(path).c_str(), nullptr);
                 tree.entries.back() += L"\\";
             }
         }
         if (chance(rng, 10)) {
-            std::wstring path = add(tree.name);
+            std::wstring path = add(place, tree.name);
             if (!path.empty())
                 write_file(path, "");
+        }
+    }
+
+    // The long folder's files, and the same names in a list folder of the
+    // usual kind, which answers where the long one is passed over.
+    if (kind == tree_kind::long_folder) {
+        std::vector<int> kinds;
+        for (int k = 0; k < 4; k++)
+            if (chance(rng, 60))
+                kinds.push_back(k);
+        if (kinds.empty())
+            kinds.push_back(rng() % 4);
+        tree.twin = LIST_FOLDERS[rng() % 3];
+        for (int k : kinds) {
+            std::wstring file_name = tree.name + random_case(rng, EXTENSIONS[k]);
+            add_runnable(tree.long_folder, file_name, k >= 2);
+            add_runnable(tree.twin, file_name, k >= 2);
         }
     }
     return tree;
