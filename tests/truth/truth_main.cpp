@@ -60,14 +60,16 @@ struct setup {
     // of PATH (8.0 measured; 10.0 goes on, measured). Windows documents
     // nothing of it; there such a case must agree like any other.
     bool cmd_stops_at_empty_element = false;
-    // Wine's cmd runs nothing where a path it forms for the name reaches
-    // MAX_PATH units (8.0 and 10.0 measured; below).
+    // Wine's cmd may run nothing where a path it forms for the name
+    // reaches MAX_PATH units (8.0 and 10.0 measured; below).
+    // Windows documents no such limit of its cmd; there such a case must
+    // agree, or be by design.
     bool cmd_is_wines = false;
     // Wine 10.0's cmd runs nothing when it adds an extension to a name
     // whose letter beyond ASCII is typed in another case than stored
     // (measured with an e acute typed upper case for a file that stores
     // it lower case; 8.0 runs it, and so does 10.0 when the name is typed
-    // with its extension). Windows' file names ignore case; there such a
+    // with its extension). Windows documents nothing of it; there such a
     // case must agree.
     bool cmd_misses_letter_case = false;
     wchar_t letter = 0;

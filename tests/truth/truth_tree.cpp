@@ -137,19 +137,24 @@ truth_tree make_truth_tree(std::mt19937 &rng, unsigned index, const std::wstring
     size_t root = tree.dir->root().size();
     tree_kind kind = kind_of(index);
 
-    // A deep tree's current folder ends in "\cur" too; where the
-    // temporary folder leaves too little room, the tree is a plain one.
+    // Both kinds need room below the tree's root for a first folder of
+    // four letters; a temporary folder that leaves too little makes the
+    // tree a plain one. A deep tree's current folder ends in "\cur" too.
+    auto room_below_root = [&](size_t length) {
+        return length > root + 1 + 4 ? length - root - 1 : 0;
+    };
     tree.cur = L"cur";
-    if (kind == tree_kind::deep && root + 16 < DEEPEST_CURRENT_FOLDER)
-        tree.cur = padded(L"deep", DEEPEST_CURRENT_FOLDER - root - 1 - 4) + L"\\cur";
+    size_t deep_room = room_below_root(DEEPEST_CURRENT_FOLDER - 4);
+    if (kind == tree_kind::deep && deep_room)
+        tree.cur = padded(L"deep", deep_room) + L"\\cur";
     else if (kind == tree_kind::deep)
         kind = tree_kind::plain;
     tree.cwd = tree.dir->path(tree.cur);
     if (kind == tree_kind::long_folder) {
         tree.long_join = long_join_of(index);
-        size_t folder = tree.long_join - 1 - (tree.name.size() + 4);
-        if (folder > root + 16)
-            tree.long_folder = padded(L"long", folder - root - 1);
+        size_t long_room = room_below_root(tree.long_join - 1 - (tree.name.size() + 4));
+        if (long_room)
+            tree.long_folder = padded(L"long", long_room);
         else
             kind = tree_kind::plain;
     }
