@@ -316,7 +316,8 @@ int main(int argc, char **argv)
 
     unsigned counts[4] = {}, cmd_ran = 0, where_agreed = 0, where_silent = 0, ed1_cases = 0;
     unsigned joins[LONGEST_DRAWN_JOIN - SHORTEST_DRAWN_JOIN + 1] = {};
-    // The reasons, each with its verdict and count, in the order first met.
+    // The reasons, each with its verdict and count: by design first, then
+    // beyond this cmd, each in the order first met.
     struct reason {
         verdict outcome;
         const wchar_t *why;
@@ -342,6 +343,9 @@ int main(int argc, char **argv)
             reasons.push_back({r.outcome, r.why, 0});
         reasons[k].count++;
     }
+    std::stable_sort(reasons.begin(), reasons.end(), [](const reason &a, const reason &b) {
+        return (int)a.outcome < (int)b.outcome;
+    });
     for (const reason &each : reasons)
         std::printf("%s, %u: %s\n", VERDICT_NAMES[(int)each.outcome], each.count,
                     utf8_bytes(each.why).c_str());
