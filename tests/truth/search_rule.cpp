@@ -76,9 +76,9 @@ int search_candidate(const truth_case &c, const std::wstring &cwd,
                      const std::vector<std::wstring> &elements, const std::wstring &candidate,
                      std::wstring *path, rule_answer *answer)
 {
-    // The probes go to the full path, which the system sees or does not
-    // as it sees pathseek's relative ones, which it completes from the
-    // current folder.
+    // Each probe goes to the full path: the system completes pathseek's
+    // relative ones from the current folder, and shows or hides a path
+    // that long to either alike.
     DWORD attributes;
     std::wstring stored;
     *path = full_path(resolve(cwd, candidate));

@@ -151,8 +151,8 @@ truth_tree make_truth_tree(std::mt19937 &rng, unsigned index, const std::wstring
         kind = tree_kind::plain;
     tree.cwd = tree.dir->path(tree.cur);
     if (kind == tree_kind::long_folder) {
-        tree.long_join = long_join_of(index);
-        size_t long_room = room_below_root(tree.long_join - 1 - (tree.name.size() + 4));
+        // The join is the folder, a "\" and the name with an extension.
+        size_t long_room = room_below_root(long_join_of(index) - 1 - (tree.name.size() + 4));
         if (long_room)
             tree.long_folder = padded(L"long", long_room);
         else

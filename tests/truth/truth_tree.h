@@ -31,7 +31,6 @@ struct truth_tree {
     std::wstring cur;  // the current folder of every case, relative to the tree
     std::wstring cwd;  // the same, full
     std::wstring long_folder;  // relative to the tree; empty but in a long tree
-    unsigned long_join = 0;    // its full path's length joined with the name and an extension
     std::wstring twin;         // the folder of LIST_FOLDERS that holds its files too
     std::vector<std::wstring> entries;             // every entry made, relative
     std::map<std::string, std::wstring> scripts;  // a script's token: its full path
