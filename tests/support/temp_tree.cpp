@@ -3,8 +3,8 @@
 #include <windows.h>
 
 // Windows refuses to create a directory of more than 248 units, or any
-// path of 260, without this form (Wine does not). Temporary folders are on
-// a drive.
+// path of 260, without this form (its Maximum Path Length Limitation
+// page); Wine does not (measured). Temporary folders are on a drive.
 std::wstring long_form(const std::wstring &full)
 {
     if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\')
