@@ -31,6 +31,14 @@ inline std::string ansi_bytes(const std::wstring &text, bool *inexact)
     return out.substr(0, n);
 }
 
+// Whether the ANSI code page holds the text exactly, by the same rule.
+inline bool ansi_holds(const std::wstring &text)
+{
+    bool inexact = true;
+    ansi_bytes(text, &inexact);
+    return !inexact;
+}
+
 // The bytes read in code_page; none that it cannot read are kept.
 inline std::wstring text_of(const std::string &bytes, UINT code_page)
 {

@@ -79,12 +79,9 @@ struct setup {
 // programs can print the tree's path exactly.
 wchar_t pick_letter()
 {
-    for (wchar_t letter : {L'\u00e9', L'\u00fc', L'\u30a2', L'\u0436'}) {
-        bool inexact = true;
-        ansi_bytes(std::wstring(1, letter), &inexact);
-        if (!inexact)
+    for (wchar_t letter : {L'\u00e9', L'\u00fc', L'\u30a2', L'\u0436'})
+        if (ansi_holds(std::wstring(1, letter)))
             return letter;
-    }
     return L'\u00e9';
 }
 
@@ -210,7 +207,9 @@ case_result run_case(const setup &s, const truth_tree &tree, const truth_case &c
                 : beyond    ? verdict::beyond
                 : by_design ? verdict::by_design
                             : verdict::agreed;
-    r.why = r.outcome == verdict::beyond ? limit : r.outcome == verdict::by_design ? design : nullptr;
+    r.why = r.outcome == verdict::beyond      ? limit
+            : r.outcome == verdict::by_design ? design
+                                              : nullptr;
     if (r.outcome != verdict::differed && !s.every_case)
         return r;
 
@@ -219,8 +218,7 @@ case_result run_case(const setup &s, const truth_tree &tree, const truth_case &c
     t = std::wstring(name.begin(), name.end()) + L": seed " + std::to_wstring(s.seed) +
         L", case " + std::to_wstring(number) + L", typed \"" + c.typed + L"\"\n";
     if (r.why)
-        t += L"  " + std::wstring(r.outcome == verdict::beyond ? L"beyond this cmd: " : L"by design: ") +
-             r.why + L"\n";
+        t += L"  " + std::wstring(name.begin(), name.end()) + L": " + r.why + L"\n";
     t += L"  current folder: " + tree.cwd + L"\n";
     t += L"  PATH=" + c.path + L"\n  PATHEXT=" + c.pathext + L"\n  the tree (" +
          tree.dir->root() + L"):";

@@ -32,7 +32,7 @@ constexpr size_t PART_LENGTH = 64;
 enum class tree_kind { plain, long_folder, deep };
 
 // Five trees in eight are long and one is deep, so that a run of 400
-// cases meets every length of a long folder at least twice.
+// cases meets every length of a long folder.
 tree_kind kind_of(unsigned index)
 {
     switch (index % 8) {
@@ -91,13 +91,6 @@ std::wstring lower(std::wstring text)
     return text;
 }
 
-bool held_exactly(wchar_t letter)
-{
-    bool inexact = true;
-    ansi_bytes(std::wstring(1, letter), &inexact);
-    return !inexact;
-}
-
 // "pq" and four letters; now and then one of them a letter beyond ASCII,
 // in either case. Eight letters at most, so that a short name is the
 // name itself.
@@ -109,7 +102,7 @@ std::wstring draw_name(std::mt19937 &rng, wchar_t *letter)
     *letter = 0;
     std::vector<wchar_t> held;
     for (const auto &pair : LETTERS)
-        if (held_exactly(pair[0]) && held_exactly(pair[1]))
+        if (ansi_holds(std::wstring(pair, 2)))
             held.push_back(pair[rng() % 2]);
     if (!held.empty() && chance(rng, 50)) {
         *letter = held[rng() % held.size()];
@@ -162,7 +155,8 @@ truth_tree make_truth_tree(std::mt19937 &rng, unsigned index, const std::wstring
     const std::wstring places[] = {tree.cur,  tree.cur + L"\\rel", tree.cur + L"\\sub",
                                    L"a",      L"b b",              L"c",
                                    L"a\\sub", L"c\\sub",           tree.long_folder};
-    std::map<std::wstring, std::set<std::wstring>> taken;  // lower case: names differ in more than case
+    // Each place's names in lower case: names differ in more than case.
+    std::map<std::wstring, std::set<std::wstring>> taken;
     auto add = [&](const std::wstring &place, const std::wstring &file_name) {
         if (!taken[place].insert(lower(file_name)).second)
             return std::wstring();
