@@ -42,13 +42,26 @@ std::wstring temp_tree::path(const std::wstring &relative) const
     return root_ + L"\\" + relative;
 }
 
-std::wstring temp_tree::dir(const std::wstring &relative) const
+bool temp_tree::make_dir(const std::wstring &relative, unsigned long *error) const
 {
     std::wstring full = path(relative);
-    for (size_t k = root_.size() + 1; k <= full.size(); k++)
-        if (k == full.size() || full[k] == L'\\')
-            CreateDirectoryW(long_form(full.substr(0, k)).c_str(), nullptr);
-    return full;
+    for (size_t k = root_.size() + 1; k <= full.size(); k++) {
+        if (k < full.size() && full[k] != L'\\')
+            continue;
+        if (!CreateDirectoryW(long_form(full.substr(0, k)).c_str(), nullptr) &&
+            GetLastError() != ERROR_ALREADY_EXISTS) {
+            *error = GetLastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::wstring temp_tree::dir(const std::wstring &relative) const
+{
+    unsigned long ignored;
+    make_dir(relative, &ignored);
+    return path(relative);
 }
 
 std::wstring temp_tree::file(const std::wstring &relative) const

@@ -21,6 +21,9 @@ public:
     // its full path.
     std::wstring file(const std::wstring &relative) const;
     std::wstring dir(const std::wstring &relative) const;
+    // The same for a folder that must be made: false when one of the
+    // folders could not be, with the system's error in *error.
+    bool make_dir(const std::wstring &relative, unsigned long *error) const;
 
 private:
     std::wstring root_;
