@@ -10,7 +10,8 @@ add_executable(truth_test
     tests/truth/truth_tree.cpp
     tests/truth/truth_case.cpp
     tests/truth/search_rule.cpp
-    tests/truth/answers.cpp)
+    tests/truth/answers.cpp
+    tests/truth/verdicts.cpp)
 target_link_libraries(truth_test PRIVATE test_support pthread)
 target_link_options(truth_test PRIVATE -static)
 add_dependencies(truth_test pathseek-ed1 pathseek-ed2 pathseek truth_probe)

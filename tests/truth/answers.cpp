@@ -21,14 +21,39 @@ std::vector<std::wstring> environment(const truth_case &c)
     return {L"PATH=" + c.path, L"PATHEXT=" + c.pathext};
 }
 
-// The output without its line end, or false when it holds more than one
-// line.
-bool one_line(std::string out, std::string *line)
+// The lines of an output, without their line ends and without the empty
+// lines that end it.
+std::vector<std::string> lines_of(const std::string &out)
 {
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    *line = out;
-    return out.find('\n') == std::string::npos;
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < out.size();) {
+        size_t end = out.find('\n', start);
+        std::string line = out.substr(start, end == std::string::npos ? end : end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        start = end == std::string::npos ? out.size() : end + 1;
+    }
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+// The file of the tree that a line of cmd's output names, or empty: a
+// script's token, or the full path that a probe copy wrote.
+std::wstring tree_file(const truth_tree &tree, const std::string &line)
+{
+    auto script = tree.scripts.find(line);
+    if (script != tree.scripts.end())
+        return canonical(script->second);
+    std::wstring path = canonical(text_of(line, CP_UTF8));
+    const std::wstring &root = tree.dir->root();
+    if (path.size() <= root.size() || !same_file(path.substr(0, root.size()), root))
+        return std::wstring();
+    for (const std::wstring &entry : tree.entries)
+        if (same_file(canonical(tree.dir->path(entry)), path))
+            return path;
+    return std::wstring();
 }
 
 }  // namespace
@@ -70,22 +95,19 @@ answer shell_answer(const std::wstring &cmd, const truth_tree &tree, const truth
                                   environment(c), tree.cwd);
     answer a;
     a.written = text_of(run.out, CP_UTF8);
+    a.errors = text_of(run.err, CP_OEMCP);
     a.status = run.status;
-    std::string line;
-    if (!one_line(run.out, &line)) {
-        a.readable = false;
-        return a;
+    std::vector<std::string> lines = lines_of(run.out);
+    std::vector<std::wstring> files;
+    for (const std::string &line : lines) {
+        std::wstring file = tree_file(tree, line);
+        if (!file.empty())
+            files.push_back(file);
     }
-    if (line.empty())
-        return a;  // nothing ran
-    if (line.compare(0, 5, "TRUTH") == 0) {
-        auto script = tree.scripts.find(line);
-        a.readable = script != tree.scripts.end();
-        if (a.readable)
-            a.file = canonical(script->second);
-        return a;
-    }
-    a.file = canonical(text_of(line, CP_UTF8));
+    if (lines.size() == 1 && files.size() == 1)
+        a.file = files[0];
+    else if (!lines.empty())
+        a.readable = files.empty() && c.own != own_name::no;
     return a;
 }
 
@@ -97,12 +119,18 @@ answer program_answer(const std::wstring &exe, const truth_tree &tree, const tru
     answer a;
     a.written = text_of(run.out, CP_ACP);
     a.status = run.status;
+    a.errors = text_of(run.err, CP_ACP);
     if (run.status == 1 && run.out == "Not found\n")
         return a;
-    std::string line;
-    a.readable = run.status == 0 && one_line(run.out, &line) && !line.empty();
-    if (a.readable)
-        a.file = canonical(resolve(tree.cwd, text_of(line, CP_ACP)));
+    std::vector<std::string> lines = lines_of(run.out);
+    a.readable = run.status == 0 && lines.size() == 1 && !lines[0].empty() &&
+                 run.out == lines[0] + "\n";
+    if (!a.readable)
+        return a;
+    std::wstring line = text_of(lines[0], CP_ACP);
+    a.full_path = (line.size() > 2 && line[1] == L':' && line[2] == L'\\') ||
+                  line.compare(0, 2, L"\\\\") == 0;
+    a.file = canonical(resolve(tree.cwd, line));
     return a;
 }
 

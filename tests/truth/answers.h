@@ -11,10 +11,16 @@
 struct answer {
     bool readable = true;  // false: output that names no file of the tree, nor none
     std::wstring file;     // its full path; empty: none ran, or "Not found"
-    std::wstring written;  // what it wrote, read as the file's name was, for the report
+    bool full_path = true;  // a program's line is a full path, not one relative to its folder
+    std::wstring written;   // what it wrote, read as the file's name was, for the report
+    std::wstring errors;    // what it wrote to standard error, for the report
     unsigned long status = 0;
 };
 
+// cmd's answer: the one file of the tree whose probe line or script token
+// it wrote, or none when it wrote nothing. For a name that is one of cmd's
+// own commands, output that names no file of the tree is that command's:
+// no file ran. Any other output is unreadable.
 answer shell_answer(const std::wstring &cmd, const truth_tree &tree, const truth_case &c);
 answer program_answer(const std::wstring &exe, const truth_tree &tree, const truth_case &c);
 

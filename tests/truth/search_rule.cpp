@@ -43,109 +43,240 @@ std::wstring full_path(const std::wstring &path)
     return n > 0 && n < full.size() ? std::wstring(full.data(), n) : path;
 }
 
+probe_result system_probe(const std::wstring &full, bool past_limit)
+{
+    probe_result result;
+    WIN32_FIND_DATAW record;
+    HANDLE h = FindFirstFileW((past_limit ? long_form(full) : full).c_str(), &record);
+    if (h == INVALID_HANDLE_VALUE)
+        return result;
+    FindClose(h);
+    result.found = true;
+    result.folder = (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    result.stored = record.cFileName;
+    return result;
+}
+
 namespace {
 
 // The units a path may have, its terminator not counted: pathseek's
 // result buffer holds MAX_PATH units.
 constexpr size_t LONGEST_PATH = MAX_PATH - 1;
 
-// A match of any kind, as the rule counts it; *attributes tells which.
-bool matches(const std::wstring &path, DWORD *attributes, std::wstring *stored)
+struct candidate {
+    std::wstring name;
+    bool extension_added;
+    // Joined where Wine's limit counts, but never a hit: the rule changed
+    // in that choice alone.
+    bool joined_only;
+};
+
+bool ends_with(const std::wstring &text, const wchar_t *tail)
 {
-    WIN32_FIND_DATAW record;
-    HANDLE h = FindFirstFileW(path.c_str(), &record);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    FindClose(h);
-    *attributes = record.dwFileAttributes;
-    *stored = record.cFileName;
-    return true;
+    size_t n = wcslen(tail);
+    return text.size() >= n && CompareStringOrdinal(text.c_str() + text.size() - n, (int)n, tail,
+                                                    (int)n, TRUE) == CSTR_EQUAL;
 }
 
-// Whether a file lies at the full path, however long it is.
-bool lies_at(const std::wstring &full)
+// The list elements searched before the first empty one (a leading ";" or
+// two in a row; a trailing one ends nothing), counted as the search counts
+// them.
+size_t elements_before_empty(const std::wstring &path)
 {
-    DWORD attributes;
-    std::wstring stored;
-    return matches(long_form(full), &attributes, &stored);
-}
-
-// Where one candidate is found: -1 where it stands, n under the n-th
-// element, 0 nowhere; *path its full path.
-int search_candidate(const truth_case &c, const std::wstring &cwd,
-                     const std::vector<std::wstring> &elements, const std::wstring &candidate,
-                     std::wstring *path, rule_answer *answer)
-{
-    // Each probe goes to the full path: the system completes pathseek's
-    // relative ones from the current folder, and shows or hides a path
-    // that long to either alike.
-    DWORD attributes;
-    std::wstring stored;
-    *path = full_path(resolve(cwd, candidate));
-    if (matches(*path, &attributes, &stored))
-        return -1;
-    if (says_where_it_stands(c.typed))
-        return 0;
-    for (size_t k = 0; k < elements.size(); k++) {
-        int number = (int)k + 1;
-        const std::wstring &element = elements[k];
-        if (element.empty())
-            continue;
-        size_t join = element.size() + 1 + candidate.size();
-        *path = full_path(resolve(cwd, element + L"\\" + candidate));
-        answer->longest_join = std::max({answer->longest_join, join, path->size()});
-        // An element passed over for its length counts whatever it holds:
-        // pathseek goes on where a shell may stop. A full path too long
-        // counts where a file lies there, which the system may not even
-        // show a program that is not long-path aware.
-        bool set_aside = join > LONGEST_PATH || (path->size() > LONGEST_PATH && lies_at(*path));
-        if (set_aside && (!answer->limit_element || number < answer->limit_element))
-            answer->limit_element = number;
-        if (join > LONGEST_PATH || !matches(*path, &attributes, &stored))
-            continue;
-        // The first element that holds the name ends the search, also when
-        // its full path does not fit.
-        return path->size() > LONGEST_PATH ? 0 : number;
+    std::vector<std::wstring> pieces = reference_tokens(path);
+    size_t before = 0;
+    for (size_t k = 0; k + 1 < pieces.size(); k++) {
+        if (pieces[k].empty())
+            return before;
+        before++;
     }
+    return before + 1;
+}
+
+// How many pieces of PATH, split at every ";", follow list element number.
+size_t pieces_after(const std::wstring &path, int number)
+{
+    std::vector<std::wstring> pieces = reference_tokens(path);
+    int seen = 0;
+    for (size_t k = 0; k < pieces.size(); k++)
+        if (!pieces[k].empty() && ++seen == number)
+            return pieces.size() - k - 1;
     return 0;
 }
 
-void take(const std::wstring &path, int element, rule_answer *answer)
+// What Wine's cmd does with a candidate whose join reaches MAX_PATH units.
+enum class wine_step { sees, passes_over, stops };
+
+// Measured under Wine 8.0 and 10.0 with names of six letters and
+// extensions of four, in list folders (absolute and relative, with and
+// without a trailing "\") and in the current folder, each holding a file
+// of each extension, no such file, or not there at all, at joins of 250 to
+// 275 units, and PATHs of two to four elements. Both versions join cmd's
+// own candidates: a dotted name as typed and then with each extension.
+// "kept" counts the folder's full path with its trailing "\", a "\" and
+// the candidate; "full" the join's full path, where no "\" is doubled.
+//
+// 8.0 goes by kept. From 260 to 264 units it runs a .bat or .cmd there,
+// ends the search with nothing (status 9009) at a .com or .exe, and goes
+// on past a folder that holds neither; from 265 to 269 it goes on past
+// whatever lies there; at 270 and more it ends the search at a file and
+// goes on past none. A list folder whose full path reaches 260 units ends
+// the search with "File name is too long." on standard error.
+//
+// 10.0 runs a file whose full join fits 259 units, and from 260 to 263
+// does as 8.0 does (status 6 at a .com or .exe). A folder that holds
+// neither it goes on past, but at a kept join of 263 the rest of PATH
+// then counts as one folder: the search ends with nothing unless one
+// piece alone follows. A place whose full path, its trailing "\" kept,
+// joined with "\" and the name as typed reaches 260 units ends the search
+// with nothing (status 9009) whatever it holds: the current folder for a
+// name without a folder part, and every list folder.
+wine_step wine_limit_step(rule_change change, size_t kept, size_t full, bool lies, bool script,
+                          size_t pieces_following)
 {
-    DWORD attributes = 0;
-    std::wstring stored;
-    matches(path, &attributes, &stored);
-    answer->file = path;
-    answer->element = element;
-    answer->from_list = element > 0;
-    answer->runs_nothing = (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-                           stored.find(L'.') == std::wstring::npos;
+    if (change == rule_change::stops_at_long_join_wine8) {
+        if (kept >= 265 && kept < 270)
+            return wine_step::passes_over;
+        if (!lies)
+            return wine_step::passes_over;
+        return script && kept < 265 ? wine_step::sees : wine_step::stops;
+    }
+    if (!lies)
+        return kept >= 264 || (kept == 263 && pieces_following != 1) ? wine_step::stops
+                                                                     : wine_step::passes_over;
+    if (full < MAX_PATH)
+        return wine_step::sees;
+    return script && full < 264 ? wine_step::sees : wine_step::stops;
+}
+
+bool wine_stops_at_place(rule_change change, const truth_case &c, int number,
+                         const std::wstring &folder)
+{
+    if (change == rule_change::stops_at_long_join_wine8)
+        return number > 0 && folder.size() >= MAX_PATH;
+    if (change != rule_change::stops_at_long_join_wine10)
+        return false;
+    if (number < 0 && c.typed.find_first_of(L"\\/") != std::wstring::npos)
+        return false;
+    return folder.size() + 1 + c.typed.size() >= MAX_PATH;
+}
+
+// The candidates are looked for place by place, where the name stands
+// first and then under each element; within a place in their order. So
+// the one found at the earliest place wins, the earlier one on a tie.
+rule_answer walk(const truth_case &c, const std::wstring &cwd,
+                 const std::vector<candidate> &candidates, rule_change change,
+                 const file_probe &probe)
+{
+    rule_answer answer;
+    if (change == rule_change::runs_own_command)
+        return answer;
+    const bool wine_limit = change == rule_change::stops_at_long_join_wine8 ||
+                            change == rule_change::stops_at_long_join_wine10;
+    std::vector<std::wstring> elements = reference_elements(c.path);
+    size_t searched = elements.size();
+    bool folder_part = c.typed.find_first_of(L"\\/") != std::wstring::npos;
+    if (says_where_it_stands(c.typed) ||
+        (change == rule_change::relative_not_under_list && folder_part))
+        searched = 0;
+    if (change == rule_change::ends_at_empty_element)
+        searched = std::min(searched, elements_before_empty(c.path));
+
+    // A candidate whose hit does not fit is looked for no further.
+    std::vector<bool> ended(candidates.size());
+    for (int number = -1; number <= (int)searched; number++) {
+        if (number == 0)
+            continue;
+        std::wstring element = number > 0 ? elements[number - 1] : std::wstring();
+        if (number > 0 && element.empty())
+            continue;
+        std::wstring folder = number > 0 ? full_path(resolve(cwd, element)) : cwd;
+        if (wine_stops_at_place(change, c, number, folder))
+            return rule_answer();
+        for (size_t k = 0; k < candidates.size(); k++) {
+            if (ended[k])
+                continue;
+            const std::wstring &name = candidates[k].name;
+            std::wstring path =
+                full_path(resolve(cwd, number > 0 ? element + L"\\" + name : name));
+            probe_result seen;
+            if (wine_limit) {
+                size_t kept = number > 0 ? folder.size() + 1 + name.size() : path.size();
+                seen = probe(path, true);
+                if (kept > LONGEST_PATH || path.size() > LONGEST_PATH) {
+                    bool script = ends_with(name, L".bat") || ends_with(name, L".cmd");
+                    wine_step step = wine_limit_step(change, kept, path.size(), seen.found,
+                                                     script, pieces_after(c.path, number));
+                    if (step == wine_step::stops)
+                        return rule_answer();
+                    if (step == wine_step::passes_over)
+                        continue;
+                }
+                if (candidates[k].joined_only)
+                    continue;
+            } else if (number < 0 || change == rule_change::sees_past_limit) {
+                seen = probe(path, change == rule_change::sees_past_limit);
+            } else {
+                size_t join = element.size() + 1 + name.size();
+                answer.longest_join = std::max({answer.longest_join, join, path.size()});
+                bool too_long = join > LONGEST_PATH;
+                if (too_long || path.size() > LONGEST_PATH) {
+                    // An element passed over for its length counts whatever
+                    // it holds: pathseek goes on where a shell may stop. A
+                    // full path too long counts where a file lies there,
+                    // which the system may not even show a program that is
+                    // not long-path aware.
+                    bool lies = probe(path, true).found;
+                    answer.limit_hid_file = answer.limit_hid_file || lies;
+                    if (too_long || lies) {
+                        if (change == rule_change::stops_at_limit)
+                            return rule_answer();
+                        if (!answer.limit_element)
+                            answer.limit_element = number;
+                    }
+                    // A hit that the system shows but that does not fit
+                    // ends that candidate's search.
+                    if (!too_long && probe(path, false).found)
+                        ended[k] = true;
+                    continue;
+                }
+                seen = probe(path, false);
+            }
+            if (!seen.found)
+                continue;
+            bool runs_nothing = seen.folder || seen.stored.find(L'.') == std::wstring::npos;
+            if (change == rule_change::no_folder_hits && runs_nothing)
+                continue;
+            if (change == rule_change::folder_ends_search && runs_nothing)
+                return rule_answer();
+            if (change == rule_change::misses_letter_in_other_case && c.letter_in_other_case &&
+                candidates[k].extension_added)
+                continue;
+            answer.file = path;
+            answer.element = number;
+            answer.from_list = number > 0;
+            answer.runs_nothing = runs_nothing;
+            return answer;
+        }
+    }
+    return answer;
 }
 
 }  // namespace
 
-rule_answer search_rule(const truth_case &c, const std::wstring &cwd)
+rule_answer search_rule(const truth_case &c, const std::wstring &cwd, rule_change change,
+                        const file_probe &probe)
 {
-    std::vector<std::wstring> candidates;
-    if (last_part(c.typed).find(L'.') != std::wstring::npos)
-        candidates.push_back(c.typed);
-    else
+    // A dotted last part is tried as typed alone. cmd also tries it with
+    // each extension, and so forms those joins too where its limit counts.
+    std::vector<candidate> candidates;
+    bool dotted = last_part(c.typed).find(L'.') != std::wstring::npos;
+    bool wine_limit = change == rule_change::stops_at_long_join_wine8 ||
+                      change == rule_change::stops_at_long_join_wine10;
+    if (dotted)
+        candidates.push_back({c.typed, false, false});
+    if (!dotted || change == rule_change::dotted_gets_extensions || wine_limit)
         for (const std::wstring &extension : reference_tokens(c.pathext))
-            candidates.push_back(c.typed + extension);
-
-    // Each candidate is searched on its own; the one found at the earliest
-    // place wins (where it stands before every element), the earlier one
-    // on a tie.
-    std::vector<std::wstring> elements = reference_elements(c.path);
-    rule_answer answer;
-    bool found = false;
-    for (const std::wstring &candidate : candidates) {
-        std::wstring path;
-        int place = search_candidate(c, cwd, elements, candidate, &path, &answer);
-        if (place != 0 && (!found || place < answer.element)) {
-            take(path, place, &answer);
-            found = true;
-        }
-    }
-    return answer;
+            candidates.push_back({c.typed + extension, true, dotted && wine_limit});
+    return walk(c, cwd, candidates, change, probe);
 }

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "../support/reference_models.h"
 #include "truth_random.h"
 
 namespace {
@@ -30,7 +31,7 @@ std::wstring spelled(std::mt19937 &rng, std::wstring folder, bool has_blank)
 
 const wchar_t CLASSIC_PATHEXT[] = L".COM;.EXE;.BAT;.CMD";
 
-std::wstring draw_path(std::mt19937 &rng, const truth_tree &tree, bool *empty_element)
+std::wstring draw_path(std::mt19937 &rng, const truth_tree &tree, bool *long_on_path)
 {
     // Each element with the folder it names, relative to the tree.
     std::vector<std::pair<std::wstring, std::wstring>> drawn;
@@ -42,7 +43,8 @@ std::wstring draw_path(std::mt19937 &rng, const truth_tree &tree, bool *empty_el
     // A long folder mostly comes before the folder that holds its files
     // too. Spelled from the current folder, its join with the name is
     // short but its full path is not.
-    if (!tree.long_folder.empty() && chance(rng, 85)) {
+    *long_on_path = !tree.long_folder.empty() && chance(rng, 85);
+    if (*long_on_path) {
         std::wstring folder = chance(rng, 35) ? L"..\\" + tree.long_folder
                                               : tree.dir->path(tree.long_folder);
         drawn.push_back({tree.long_folder, spelled(rng, folder, false)});
@@ -66,20 +68,13 @@ std::wstring draw_path(std::mt19937 &rng, const truth_tree &tree, bool *empty_el
     for (const auto &element : drawn)
         elements.push_back(element.second);
 
+    // Now and then an empty element: a leading or a doubled ";".
     std::wstring path;
-    *empty_element = false;
-    if (!elements.empty() && chance(rng, 3)) {
+    if (!elements.empty() && chance(rng, 3))
         path = L";";
-        *empty_element = true;
-    }
     for (size_t k = 0; k < elements.size(); k++) {
-        if (k > 0) {
-            path += L";";
-            if (chance(rng, 3)) {
-                path += L";";
-                *empty_element = true;
-            }
-        }
+        if (k > 0)
+            path += chance(rng, 3) ? L";;" : L";";
         path += elements[k];
     }
     if (chance(rng, 20))
@@ -112,9 +107,19 @@ std::wstring draw_name(std::mt19937 &rng, const truth_tree &tree, bool *letter_i
     return name;
 }
 
-std::wstring draw_typed(std::mt19937 &rng, const truth_tree &tree, bool *letter_in_other_case)
+std::wstring draw_typed(std::mt19937 &rng, const truth_tree &tree, const std::wstring &pathext,
+                        bool *letter_in_other_case, own_name *own)
 {
     std::wstring name = draw_name(rng, tree, letter_in_other_case);
+    // One of cmd's own commands: bare, in any case, or with one of the
+    // extensions that cmd would add.
+    if (tree.kind == tree_kind::own) {
+        std::vector<std::wstring> extensions = reference_tokens(pathext);
+        *own = chance(rng, 50) ? own_name::bare : own_name::with_extension;
+        if (*own == own_name::bare)
+            return name;
+        return name + random_case(rng, extensions[rng() % extensions.size()]);
+    }
     // Half of a long tree's names are searched through the list, where the
     // long folder stands.
     if (!tree.long_folder.empty() && chance(rng, 50))
@@ -155,9 +160,9 @@ std::wstring draw_typed(std::mt19937 &rng, const truth_tree &tree, bool *letter_
 truth_case draw_truth_case(std::mt19937 &rng, const truth_tree &tree)
 {
     truth_case c;
-    c.path = draw_path(rng, tree, &c.empty_element);
+    c.path = draw_path(rng, tree, &c.long_on_path);
     c.pathext = draw_pathext(rng);
-    c.typed = draw_typed(rng, tree, &c.letter_in_other_case);
+    c.typed = draw_typed(rng, tree, c.pathext, &c.letter_in_other_case, &c.own);
     return c;
 }
 

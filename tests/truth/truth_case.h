@@ -7,16 +7,22 @@
 
 #include "truth_tree.h"
 
+// Whether the name typed is one of cmd's own commands, and how.
+enum class own_name {
+    no,
+    bare,            // the command's name alone, in any case
+    with_extension,  // followed by an extension of PATHEXT
+};
+
 struct truth_case {
     std::wstring path;     // the value of PATH
     std::wstring pathext;  // the value of PATHEXT
     std::wstring typed;    // the name as typed
-    // PATH holds an empty element (a leading or a doubled ";") with an
-    // element after it.
-    bool empty_element = false;
     // The name's letter beyond ASCII is typed in the other case than its
     // files store it.
     bool letter_in_other_case = false;
+    own_name own = own_name::no;
+    bool long_on_path = false;  // PATH holds the tree's long folder
 };
 
 truth_case draw_truth_case(std::mt19937 &rng, const truth_tree &tree);

@@ -9,6 +9,13 @@
 
 const wchar_t *const LIST_FOLDERS[3] = {L"a", L"b b", L"c"};
 
+// Measured as cmd's own under Wine 8.0 and 10.0 but break (Windows' cmd
+// lists it, Wine's runs break.exe) and help (Wine's own; on Windows a
+// program of System32, which the cases' PATH never holds).
+const wchar_t *const OWN_COMMANDS[12] = {L"echo", L"dir",    L"break", L"help",
+                                         L"ver",  L"set",    L"type",  L"verify",
+                                         L"rem",  L"vol",    L"assoc", L"ftype"};
+
 namespace {
 
 const wchar_t *const EXTENSIONS[4] = {L".com", L".exe", L".bat", L".cmd"};
@@ -21,29 +28,39 @@ const wchar_t LETTERS[][2] = {{L'\u00e9', L'\u00c9'}, {L'\u00fc', L'\u00dc'},
                               {L'\u0142', L'\u0141'}};
 
 // A current folder of MAX_PATH - 2 units is the deepest that a process
-// can be started in: the system adds a "\" to it, and a longer one makes
-// CreateProcessW fail (SetCurrentDirectory's documentation).
+// can be started in. SetCurrentDirectory's documentation allows MAX_PATH
+// - 2 units, since the system adds the final "\"; measured under Wine
+// 8.0, CreateProcessW refuses a current folder of 259 units (c0000033),
+// and one of 260 or more starts the process in the Windows folder.
 constexpr size_t DEEPEST_CURRENT_FOLDER = MAX_PATH - 2;
 
 // Every folder's name is kept well within the 255 units a file system
 // allows.
 constexpr size_t PART_LENGTH = 64;
 
-enum class tree_kind { plain, long_folder, deep };
-
-// Five trees in eight are long and one is deep, so that a run of 400
-// cases meets every length of a long folder.
+// Five trees in eight are long, one is deep and one own, so that a run of
+// 400 cases meets every length of a long folder.
 tree_kind kind_of(unsigned index)
 {
     switch (index % 8) {
     case 0:
-    case 5:
         return tree_kind::plain;
     case 3:
         return tree_kind::deep;
+    case 5:
+        return tree_kind::own;
     default:
         return tree_kind::long_folder;
     }
+}
+
+// The trees of kind before tree number index.
+unsigned trees_before(unsigned index, tree_kind kind)
+{
+    unsigned before = 0;
+    for (unsigned k = 0; k < index; k++)
+        before += kind_of(k) == kind;
+    return before;
 }
 
 // The joined length of the long folder of tree number index: the lengths
@@ -53,10 +70,7 @@ unsigned long_join_of(unsigned index)
 {
     static const unsigned JOINS[] = {255, 256, 257, 258, 259, 259, 260,
                                      260, 261, 262, 263, 264, 265};
-    unsigned before = 0;
-    for (unsigned k = 0; k < index; k++)
-        before += kind_of(k) == tree_kind::long_folder;
-    return JOINS[before % (sizeof JOINS / sizeof JOINS[0])];
+    return JOINS[trees_before(index, tree_kind::long_folder) % (sizeof JOINS / sizeof JOINS[0])];
 }
 
 // path, made exactly length units long by further folders of digits.
@@ -75,14 +89,42 @@ std::wstring padded(std::wstring path, size_t length)
     return path;
 }
 
+// The system's text for an error, on one line, after its number.
+std::wstring system_error(DWORD code)
+{
+    wchar_t *text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, code, 0, (LPWSTR)&text, 0, nullptr);
+    std::wstring message = text ? text : L"";
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                                message.back() == L' ' || message.back() == L'.'))
+        message.pop_back();
+    return L"error " + std::to_wstring(code) + (message.empty() ? L"" : L", " + message);
+}
+
+// The first failure of a tree, with the path and the system's error: a
+// file or folder that is missing would only make a case agree on "Not
+// found".
+void note_failure(truth_tree *tree, const wchar_t *what, const std::wstring &path, DWORD code)
+{
+    if (tree->error.empty())
+        tree->error = std::wstring(L"could not ") + what + L" " + path + L": " + system_error(code);
+}
+
 // The files of the trees may lie deeper than MAX_PATH allows.
-void write_file(const std::wstring &path, const std::string &bytes)
+void write_file(truth_tree *tree, const std::wstring &path, const std::string &bytes)
 {
     HANDLE h = CreateFileW(long_form(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
                            nullptr);
-    DWORD written;
-    WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
-    CloseHandle(h);
+    DWORD written = 0;
+    if (h == INVALID_HANDLE_VALUE ||
+        !WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr) ||
+        written != bytes.size())
+        note_failure(tree, L"write", path, GetLastError());
+    if (h != INVALID_HANDLE_VALUE)
+        CloseHandle(h);
 }
 
 std::wstring lower(std::wstring text)
@@ -126,9 +168,13 @@ truth_tree make_truth_tree(std::mt19937 &rng, unsigned index, const std::wstring
 {
     truth_tree tree;
     tree.dir.reset(new temp_tree(std::wstring(L"ps truth ") + letter));
-    tree.name = draw_name(rng, &tree.letter);
-    size_t root = tree.dir->root().size();
     tree_kind kind = kind_of(index);
+    tree.name = draw_name(rng, &tree.letter);
+    if (kind == tree_kind::own) {
+        tree.name = OWN_COMMANDS[trees_before(index, kind) % 12];
+        tree.letter = 0;
+    }
+    size_t root = tree.dir->root().size();
 
     // Both kinds need room below the tree's root for a first folder of
     // four letters; a temporary folder that leaves too little makes the
@@ -171,23 +217,26 @@ truth_tree make_truth_tree(std::mt19937 &rng, unsigned index, const std::wstring
             return;
         if (script) {
             std::string token = "TRUTH" + std::to_string(index) + "_" + std::to_string(++serial);
-            write_file(path, "@echo " + token + "\r\n");
+            write_file(&tree, path, "@echo " + token + "\r\n");
             tree.scripts[token] = path;
-        } else {
-            CopyFileW(probe.c_str(), long_form(path).c_str(), FALSE);
+        } else if (!CopyFileW(probe.c_str(), long_form(path).c_str(), FALSE)) {
+            note_failure(&tree, L"copy the probe to", path, GetLastError());
         }
     };
 
     for (const std::wstring &place : places) {
         if (place.empty())
             continue;
-        tree.dir->dir(place);
+        unsigned long code = 0;
+        if (!tree.dir->make_dir(place, &code))
+            note_failure(&tree, L"make the folder", tree.dir->path(place), code);
         // In a deep tree nothing lies where a name is tried as it stands:
         // whatever is in the current folder lies deeper than MAX_PATH. A
         // long tree's current folder holds nothing either, so that its
         // cases reach the list.
         bool in_cwd = place == tree.cur || place == tree.cur + L"\\sub";
-        if (place == tree.long_folder || (kind != tree_kind::plain && in_cwd))
+        bool cwd_empty = kind == tree_kind::long_folder || kind == tree_kind::deep;
+        if (place == tree.long_folder || (cwd_empty && in_cwd))
             continue;
         // The programs and scripts a name may run; the dotted stem serves
         // names typed with a dot, for which cmd adds extensions too.
@@ -198,18 +247,23 @@ truth_tree make_truth_tree(std::mt19937 &rng, unsigned index, const std::wstring
                 if (chance(rng, 40))
                     add_runnable(place, stem + random_case(rng, EXTENSIONS[k]), k >= 2);
         }
-        // Entries that no shell runs but that the search rule counts.
+        // Entries that no shell runs but that the search rule counts. Not
+        // in a long tree: there the shell's way with them and its limit
+        // would both decide a case.
+        if (kind == tree_kind::long_folder)
+            continue;
         if (chance(rng, 10)) {
             std::wstring path = add(place, tree.name + random_case(rng, EXTENSIONS[rng() % 4]));
             if (!path.empty()) {
-                CreateDirectoryW(long_form(path).c_str(), nullptr);
+                if (!CreateDirectoryW(long_form(path).c_str(), nullptr))
+                    note_failure(&tree, L"make the folder", path, GetLastError());
                 tree.entries.back() += L"\\";
             }
         }
         if (chance(rng, 10)) {
             std::wstring path = add(place, tree.name);
             if (!path.empty())
-                write_file(path, "");
+                write_file(&tree, path, "");
         }
     }
 
@@ -229,5 +283,6 @@ truth_tree make_truth_tree(std::mt19937 &rng, unsigned index, const std::wstring
             add_runnable(tree.twin, file_name, k >= 2);
         }
     }
+    tree.kind = kind;
     return tree;
 }
