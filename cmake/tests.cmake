@@ -108,7 +108,8 @@ include(cmake/truth.cmake)
 # themselves).
 set(PATHSEEK_BUNDLE ${CMAKE_BINARY_DIR}/pathseek-${PROJECT_VERSION}-win32-tests.zip)
 set(bundle_targets pathseek-ed1 pathseek-ed2 pathseek
-    unit_tests_ed1 unit_tests_ed2 unit_tests_ed3 e2e_tests console_host truth_test truth_probe)
+    unit_tests_ed1 unit_tests_ed2 unit_tests_ed3 e2e_tests console_host truth_verdicts_test
+    truth_test truth_probe)
 set(bundle_files "")
 foreach(target IN LISTS bundle_targets)
     list(APPEND bundle_files $<TARGET_FILE:${target}>)

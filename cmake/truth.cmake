@@ -17,3 +17,15 @@ target_link_options(truth_test PRIVATE -static)
 add_dependencies(truth_test pathseek-ed1 pathseek-ed2 pathseek truth_probe)
 add_test(NAME truth COMMAND truth_test)
 set_tests_properties(truth PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")
+
+# The truth test's verdicts on hand-made answers and trees, which need no
+# shell: in CTest and in the bundle.
+add_executable(truth_verdicts_test
+    tests/truth/verdicts_test.cpp
+    tests/truth/verdicts.cpp
+    tests/truth/search_rule.cpp
+    tests/truth/answers.cpp)
+target_link_libraries(truth_verdicts_test PRIVATE test_support gtest_main pthread)
+target_link_options(truth_verdicts_test PRIVATE -static)
+add_test(NAME truth_verdicts COMMAND truth_verdicts_test)
+set_tests_properties(truth_verdicts PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")

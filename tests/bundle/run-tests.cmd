@@ -1,8 +1,9 @@
 @echo off
 rem Runs every test program of this bundle from this folder, one after the
 rem other, each showing its failures, its skipped tests with the reason
-rem and its summary; last the truth test, which compares the programs'
-rem answers with the files that this system's cmd.exe runs. The last line
+rem and its summary; last the truth test's verdicts on hand-made cases and
+rem the truth test itself, which compares the programs' answers with the
+rem files that this system's cmd.exe runs. The last line
 rem counts the test programs that passed and failed; the status is 0 only
 rem when none failed.
 rem Plain forms only, so that one script serves both: Wine's cmd.exe
@@ -19,6 +20,7 @@ call :run unit_tests_ed1.exe --gtest_brief=1
 call :run unit_tests_ed2.exe --gtest_brief=1
 call :run unit_tests_ed3.exe --gtest_brief=1
 call :run e2e_tests.exe --gtest_brief=1
+call :run truth_verdicts_test.exe --gtest_brief=1
 call :run truth_test.exe
 popd
 echo %passed% passed, %failed% failed

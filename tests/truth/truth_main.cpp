@@ -136,14 +136,10 @@ case_result run_case(const setup &s, const truth_tree &tree, const truth_case &c
     std::vector<changed_answer> changed;
     r.outcome = judge(cmd, programs, rule_file, rule.from_list, changed);
     if (r.outcome.outcome != verdict::agreed) {
-        for (const reason &each : reasons) {
-            changed_answer answer = {&each, {}};
-            for (rule_change change : each.changes) {
-                std::wstring file = search_rule(c, tree.cwd, change).file;
-                answer.files.push_back(file.empty() ? file : canonical(file));
-            }
-            changed.push_back(answer);
-        }
+        changed = changed_answers(reasons, c, tree.cwd);
+        for (changed_answer &each : changed)
+            for (std::wstring &file : each.files)
+                file = file.empty() ? file : canonical(file);
         r.outcome = judge(cmd, programs, rule_file, rule.from_list, changed);
     }
     if (r.outcome.outcome != verdict::differed && !s.every_case)

@@ -73,6 +73,20 @@ std::vector<reason> reasons_for(shell_kind shell, const truth_case &c)
     return reasons;
 }
 
+std::vector<changed_answer> changed_answers(const std::vector<reason> &reasons,
+                                            const truth_case &c, const std::wstring &cwd,
+                                            const file_probe &probe)
+{
+    std::vector<changed_answer> changed;
+    for (const reason &each : reasons) {
+        changed_answer answer = {&each, {}};
+        for (rule_change change : each.changes)
+            answer.files.push_back(search_rule(c, cwd, change, probe).file);
+        changed.push_back(answer);
+    }
+    return changed;
+}
+
 judgement judge(const answer &cmd, const std::vector<const answer *> &programs,
                 const std::wstring &rule_file, bool rule_from_list,
                 const std::vector<changed_answer> &changed)

@@ -43,6 +43,12 @@ struct changed_answer {
     std::vector<std::wstring> files;
 };
 
+// What each reason's changed rules name for case c, searched from cwd
+// through probe.
+std::vector<changed_answer> changed_answers(const std::vector<reason> &reasons,
+                                            const truth_case &c, const std::wstring &cwd,
+                                            const file_probe &probe = system_probe);
+
 struct judgement {
     verdict outcome = verdict::agreed;
     const wchar_t *why = nullptr;  // the reason, for by design and beyond
