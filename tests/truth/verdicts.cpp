@@ -33,11 +33,13 @@ std::vector<reason> reasons_for(shell_kind shell, const truth_case &c)
          L" path does not fit 259 units is no answer",
          {rule_change::stops_at_limit, rule_change::sees_past_limit}},
     };
-    // Measured for 43 names of cmd's own list under Wine 8.0 and 10.0: the
-    // bare name, in any case, runs cmd's own command and no file. Typed
-    // with an extension (echo.exe), 8.0 still runs its own command for
-    // every one of them (echo.exe prints "exe"), where 10.0 runs the file.
-    // What Windows' cmd does with an extension the test decides there.
+    // Measured under Wine 8.0 and 10.0 with a program and a script of each
+    // name on PATH (echo, ver, vol, dir, set, assoc, ftype, type, verify,
+    // rem, help, more, path, cls): the bare name, in any case, runs cmd's
+    // own command and no file. Typed with an extension (echo.exe), 8.0
+    // still runs its own command for every one of them (echo.exe prints
+    // "exe"), where 10.0 runs the file. What Windows' cmd does with an
+    // extension the test decides there, and a difference shows in full.
     if (c.own == own_name::bare ||
         (c.own == own_name::with_extension && shell == shell_kind::wine_8_0))
         reasons.push_back({verdict::by_design, L"cmd runs its own command for this name",
@@ -47,7 +49,8 @@ std::vector<reason> reasons_for(shell_kind shell, const truth_case &c)
     // by design.
     if (shell == shell_kind::wine_8_0) {
         // Measured: 8.0 runs nothing from an element after a leading or a
-        // doubled ";"; 10.0 goes on.
+        // doubled ";" (status 0, no message); 10.0 goes on. Each version's
+        // limit as measured is search_rule.cpp's wine_limit_step.
         reasons.push_back({verdict::beyond,
                            L"Wine 8.0's cmd ends its search at an empty element of PATH",
                            {rule_change::ends_at_empty_element}});
