@@ -221,22 +221,16 @@ rule_answer walk(const truth_case &c, const std::wstring &cwd,
                 answer.longest_join = std::max({answer.longest_join, join, path.size()});
                 bool too_long = join > LONGEST_PATH;
                 if (too_long || path.size() > LONGEST_PATH) {
-                    // An element passed over for its length counts whatever
-                    // it holds: pathseek goes on where a shell may stop. A
-                    // full path too long counts where a file lies there,
-                    // which the system may not even show a program that is
-                    // not long-path aware.
+                    // A shell that stops at the limit stops at an element
+                    // too long to join, whatever it holds, and where a
+                    // file lies past 259 units, which the system may not
+                    // even show a program that is not long-path aware.
                     bool lies = probe(path, true).found;
-                    answer.limit_hid_file = answer.limit_hid_file || lies;
-                    if (too_long || lies) {
-                        if (change == rule_change::stops_at_limit)
-                            return rule_answer();
-                        if (!answer.limit_element)
-                            answer.limit_element = number;
-                    }
+                    if (change == rule_change::stops_at_limit && (too_long || lies))
+                        return rule_answer();
                     // A hit that the system shows but that does not fit
                     // ends that candidate's search.
-                    if (!too_long && probe(path, false).found)
+                    if (!too_long && lies && probe(path, false).found)
                         ended[k] = true;
                     continue;
                 }
@@ -244,6 +238,7 @@ rule_answer walk(const truth_case &c, const std::wstring &cwd,
             }
             if (!seen.found)
                 continue;
+            // A folder, or a file without an extension: nothing a shell runs.
             bool runs_nothing = seen.folder || seen.stored.find(L'.') == std::wstring::npos;
             if (change == rule_change::no_folder_hits && runs_nothing)
                 continue;
@@ -253,9 +248,7 @@ rule_answer walk(const truth_case &c, const std::wstring &cwd,
                 candidates[k].extension_added)
                 continue;
             answer.file = path;
-            answer.element = number;
             answer.from_list = number > 0;
-            answer.runs_nothing = runs_nothing;
             return answer;
         }
     }

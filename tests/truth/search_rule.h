@@ -65,17 +65,8 @@ enum class rule_change {
 };
 
 struct rule_answer {
-    std::wstring file;          // its full path; empty when nothing matches
-    bool from_list = false;     // found under a list element
-    bool runs_nothing = false;  // a folder, or a file without an extension
-    int element = 0;            // -1 where it stands, else the list element, counted from 1
-    // The first element that the 259-unit limit set aside: one too long to
-    // join with a candidate, or one that holds a candidate whose full path
-    // does not fit; 0 when the limit set none aside.
-    int limit_element = 0;
-    // A file lies where the limit set an element aside (checked in the
-    // extended-length form, which shows it at any length).
-    bool limit_hid_file = false;
+    std::wstring file;       // its full path; empty when nothing matches
+    bool from_list = false;  // found under a list element
     // The longest join of an element with a candidate that the search
     // reached: the longer of the join as written and its full path.
     size_t longest_join = 0;

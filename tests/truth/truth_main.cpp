@@ -37,7 +37,6 @@ constexpr unsigned CASES_PER_TREE = 10;
 // The joins of a long folder with the name that the trees draw.
 constexpr unsigned SHORTEST_DRAWN_JOIN = 255, LONGEST_DRAWN_JOIN = 265;
 
-const char *const VERDICT_NAMES[] = {"agreed", "differed", "by design", "beyond this cmd"};
 const char *const KIND_NAMES[] = {"plain", "long", "deep", "own"};
 
 struct case_result {
@@ -146,7 +145,7 @@ case_result run_case(const setup &s, const truth_tree &tree, const truth_case &c
         return r;
 
     std::wstring &t = r.report;
-    std::string name = VERDICT_NAMES[(int)r.outcome.outcome];
+    std::string name = verdict_name(r.outcome.outcome);
     t = std::wstring(name.begin(), name.end()) + L": seed " + std::to_wstring(s.seed) +
         L", case " + std::to_wstring(number) + L", typed \"" + c.typed + L"\"\n";
     if (r.outcome.why)
@@ -225,6 +224,9 @@ int main(int argc, char **argv)
     s.letter = pick_letter();
     std::printf("truth test: %u cases, seed %u, %s, %s\n", s.cases, s.seed,
                 utf8_bytes(s.cmd).c_str(), platform_description().c_str());
+    if (s.shell == shell_kind::other_wine)
+        std::printf("truth test: this Wine's cmd was not measured, so none of Wine's own ways"
+                    " excuse a difference\n");
     std::fflush(stdout);
 
     // Trees are independent, so several are worked at once; each has an
@@ -304,7 +306,7 @@ int main(int argc, char **argv)
         return (int)a.outcome < (int)b.outcome;
     });
     for (const tally &each : reasons)
-        std::printf("%s, %u: %s\n", VERDICT_NAMES[(int)each.outcome], each.count,
+        std::printf("%s, %u: %s\n", verdict_name(each.outcome), each.count,
                     utf8_bytes(each.why).c_str());
     std::printf("trees made:");
     for (int k = 0; k < 4; k++)

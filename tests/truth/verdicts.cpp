@@ -2,6 +2,12 @@
 
 #include <cstdlib>
 
+const char *verdict_name(verdict v)
+{
+    static const char *const NAMES[] = {"agreed", "differed", "by design", "beyond this cmd"};
+    return NAMES[(int)v];
+}
+
 shell_kind shell_of(const std::string &wine_version)
 {
     if (wine_version.empty())

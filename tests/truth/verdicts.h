@@ -15,6 +15,9 @@
 
 enum class verdict { agreed, differed, by_design, beyond };
 
+// "agreed", "differed", "by design", "beyond this cmd".
+const char *verdict_name(verdict v);
+
 // The shell that decides a case: Windows' own cmd, or Wine's, of a
 // version whose cmd was measured or of another.
 enum class shell_kind { windows, wine_8_0, wine_10_0, other_wine };

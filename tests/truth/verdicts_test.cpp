@@ -77,8 +77,7 @@ const answer NOTHING;
 
 void PrintTo(verdict v, std::ostream *os)
 {
-    const char *const names[] = {"agreed", "differed", "by design", "beyond this cmd"};
-    *os << names[(int)v];
+    *os << verdict_name(v);
 }
 
 namespace {
