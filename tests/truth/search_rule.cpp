@@ -131,6 +131,9 @@ enum class wine_step { sees, passes_over, stops };
 // joined with "\" and the name as typed reaches 260 units ends the search
 // with nothing (status 9009) whatever it holds: the current folder for a
 // name without a folder part, and every list folder.
+//
+// Microsoft documents no such limit of Windows' cmd, so there these ways
+// are never asked: a case at the limit agrees there, or is by design.
 wine_step wine_limit_step(rule_change change, size_t kept, size_t full, bool lies, bool script,
                           size_t pieces_following)
 {
