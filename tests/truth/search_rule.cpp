@@ -67,7 +67,8 @@ struct candidate {
     std::wstring name;
     bool extension_added;
     // Joined where Wine's limit counts, but never a hit: the rule changed
-    // in that choice alone.
+    // in that choice alone. Windows' cmd is never asked this way: Microsoft
+    // documents no such limit of it.
     bool joined_only;
 };
 
@@ -104,7 +105,8 @@ size_t pieces_after(const std::wstring &path, int number)
     return 0;
 }
 
-// What Wine's cmd does with a candidate whose join reaches MAX_PATH units.
+// What Wine's cmd does with a candidate whose join reaches MAX_PATH units
+// (measured, below); Microsoft documents nothing of Windows' cmd there.
 enum class wine_step { sees, passes_over, stops };
 
 // Measured under Wine 8.0 and 10.0 with names of six letters and

@@ -54,7 +54,8 @@ enum class rule_change {
     ends_at_empty_element,
     // The 260-unit limit as Wine's cmd has it, each version its own way
     // (search_rule.cpp): it may run a file, go on or end the search where
-    // it joins a folder and the name into 260 units or more.
+    // it joins a folder and the name into 260 units or more. Microsoft
+    // documents no such limit of Windows' cmd; there these are never asked.
     stops_at_long_join_wine8,
     stops_at_long_join_wine10,
     // A candidate formed by adding an extension is not found when the

@@ -25,7 +25,8 @@ std::vector<reason> reasons_for(shell_kind shell, const truth_case &c)
 {
     std::vector<reason> reasons = {
         // A shell may pass such a match over, or try to run it and stop:
-        // Wine 10.0's goes on, 8.0's ends the search (measured).
+        // Wine 10.0's goes on, 8.0's ends the search (measured). Microsoft
+        // documents neither for Windows' cmd, so both are offered there.
         {verdict::by_design, L"a folder or an extensionless file counts as a hit",
          {rule_change::no_folder_hits, rule_change::folder_ends_search}},
         {verdict::by_design, L"a dotted last part gets no extension",

@@ -182,7 +182,8 @@ TEST(Verdicts, ChangedRulesOnHandMadeTrees)
     const std::wstring exe = L".EXE", folders = a + L";" + b + L";" + c;
     const tree_case rows[] = {
         // A folder named like a candidate: passed over (Wine 10.0) or the
-        // end of the search (Wine 8.0), and nothing else.
+        // end of the search (Wine 8.0), and nothing else; Windows documents
+        // neither, so both excuse there too.
         {"a folder passed over", s::wine_10_0, {a + L"\\x.com\\", b + L"\\x.com"}, CUR, folders,
          L".COM", L"x", ran(b + L"\\x.com"), verdict::by_design, L"folder"},
         {"a folder that ends the search", s::wine_8_0, {a + L"\\x.com\\", b + L"\\x.com"}, CUR,
@@ -217,7 +218,8 @@ TEST(Verdicts, ChangedRulesOnHandMadeTrees)
         {"a folder set aside, and cmd ran another extension there", s::windows,
          {l263 + L"\\x.exe", l263 + L"\\x.bat", b + L"\\x.exe"}, CUR, l263 + L";" + b,
          L".EXE;.BAT", L"x", ran(l263 + L"\\x.bat"), verdict::differed, nullptr},
-        // Wine 8.0 ends its search at an empty element; 10.0 goes on.
+        // Wine 8.0 ends its search at an empty element; 10.0 goes on
+        // (measured). Windows documents neither: there it must agree.
         {"Wine 8.0 at an empty element", s::wine_8_0, {b + L"\\x.exe", b + L"\\x.bat"}, CUR,
          a + L";;" + b, L".EXE;.BAT", L"x", NOTHING, verdict::beyond, L"empty element"},
         {"an empty element, and cmd ran another extension", s::wine_8_0,
@@ -225,7 +227,8 @@ TEST(Verdicts, ChangedRulesOnHandMadeTrees)
          ran(b + L"\\x.bat"), verdict::differed, nullptr},
         {"Wine 10.0 at an empty element", s::wine_10_0, {b + L"\\x.exe"}, CUR, a + L";;" + b,
          exe, L"x", NOTHING, verdict::differed, nullptr},
-        // Wine's own limits, each version's as measured.
+        // Wine's own limits, each version's as measured. Microsoft documents
+        // no such limit of Windows' cmd, where none of them excuses.
         {"Wine 8.0 at a folder whose full path reaches 260", s::wine_8_0, {b + L"\\x.exe"},
          deep256, L"rel;" + b, exe, L"x", NOTHING, verdict::beyond, L"Wine 8.0's cmd has"},
         {"Wine 8.0 goes on past a join of 265", s::wine_8_0,
@@ -247,7 +250,8 @@ TEST(Verdicts, ChangedRulesOnHandMadeTrees)
         {"another Wine at an empty element", s::other_wine, {b + L"\\x.exe"}, CUR,
          a + L";;" + b, exe, L"x", NOTHING, verdict::differed, nullptr},
         // Wine 10.0 misses a letter beyond ASCII in another case where it
-        // adds the extension.
+        // adds the extension (measured; 8.0 does not). Windows documents
+        // nothing of it: there such a case must agree.
         {"Wine 10.0 and a letter in another case", s::wine_10_0, {a + L"\\p\u00e9.exe"}, CUR, a,
          exe, L"p\u00c9", NOTHING, verdict::beyond, L"letter", true},
         {"Wine 10.0 and a letter in another case, typed with the extension", s::wine_10_0,
