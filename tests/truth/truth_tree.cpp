@@ -210,6 +210,21 @@ truth_tree make_truth_tree(std::mt19937 &rng, unsigned index, const std::wstring
         tree.entries.push_back(relative);
         return tree.dir->path(relative);
     };
+    // A folder named like a candidate, which no shell runs but the search
+    // rule counts as a hit.
+    auto add_folder = [&](const std::wstring &place) {
+        std::wstring path = add(place, tree.name + random_case(rng, EXTENSIONS[rng() % 4]));
+        if (path.empty())
+            return;
+        if (!CreateDirectoryW(long_form(path).c_str(), nullptr))
+            note_failure(&tree, L"make the folder", path, GetLastError());
+        tree.entries.back() += L"\\";
+    };
+    // One list folder of a plain or deep tree always holds such a folder,
+    // so that every run has cases where a shell meets one.
+    std::wstring folder_place;
+    if (kind == tree_kind::plain || kind == tree_kind::deep)
+        folder_place = LIST_FOLDERS[rng() % 3];
     unsigned serial = 0;
     auto add_runnable = [&](const std::wstring &place, const std::wstring &file_name, bool script) {
         std::wstring path = add(place, file_name);
@@ -238,6 +253,8 @@ truth_tree make_truth_tree(std::mt19937 &rng, unsigned index, const std::wstring
         bool cwd_empty = kind == tree_kind::long_folder || kind == tree_kind::deep;
         if (place == tree.long_folder || (cwd_empty && in_cwd))
             continue;
+        if (place == folder_place)
+            add_folder(place);
         // The programs and scripts a name may run; the dotted stem serves
         // names typed with a dot, for which cmd adds extensions too.
         for (const std::wstring &stem : {tree.name, tree.name + L".v1"}) {
@@ -252,14 +269,8 @@ truth_tree make_truth_tree(std::mt19937 &rng, unsigned index, const std::wstring
         // would both decide a case.
         if (kind == tree_kind::long_folder)
             continue;
-        if (chance(rng, 10)) {
-            std::wstring path = add(place, tree.name + random_case(rng, EXTENSIONS[rng() % 4]));
-            if (!path.empty()) {
-                if (!CreateDirectoryW(long_form(path).c_str(), nullptr))
-                    note_failure(&tree, L"make the folder", path, GetLastError());
-                tree.entries.back() += L"\\";
-            }
-        }
+        if (chance(rng, 10))
+            add_folder(place);
         if (chance(rng, 10)) {
             std::wstring path = add(place, tree.name);
             if (!path.empty())
