@@ -10,6 +10,8 @@ add_executable(truth_test
     tests/truth/truth_tree.cpp
     tests/truth/truth_case.cpp
     tests/truth/search_rule.cpp
+    tests/truth/shell_ways.cpp
+    tests/truth/case_table.cpp
     tests/truth/answers.cpp
     tests/truth/verdicts.cpp)
 target_link_libraries(truth_test PRIVATE test_support pthread)
@@ -24,6 +26,8 @@ add_executable(truth_verdicts_test
     tests/truth/verdicts_test.cpp
     tests/truth/verdicts.cpp
     tests/truth/search_rule.cpp
+    tests/truth/shell_ways.cpp
+    tests/truth/case_table.cpp
     tests/truth/answers.cpp)
 target_link_libraries(truth_verdicts_test PRIVATE test_support gtest_main pthread)
 target_link_options(truth_verdicts_test PRIVATE -static)

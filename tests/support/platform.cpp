@@ -87,3 +87,9 @@ std::wstring system_directory()
 {
     return directory_from(GetSystemDirectoryW);
 }
+
+std::wstring started_system_directory()
+{
+    std::wstring wow64 = under_wow64() ? directory_from(GetSystemWow64DirectoryW) : std::wstring();
+    return wow64.empty() ? system_directory() : wow64;
+}

@@ -23,3 +23,9 @@ std::string platform_description();
 // it, redirected or not), without a trailing backslash.
 std::wstring windows_directory();
 std::wstring system_directory();
+
+// The folder whose programs this process starts when it names one of the
+// system directory's: under WOW64 the 32-bit system folder (SysWOW64),
+// which the file system shows a 32-bit process in the system directory's
+// place; elsewhere the system directory itself.
+std::wstring started_system_directory();

@@ -93,21 +93,33 @@ answer shell_answer(const std::wstring &cmd, const truth_tree &tree, const truth
 {
     program_run run = run_program(cmd, L"cmd.exe /d /c \"" + argument(c.typed) + L"\"",
                                   environment(c), tree.cwd);
+    return read_shell_output(run, c.own != own_name::no,
+                             [&](const std::string &line) { return tree_file(tree, line); });
+}
+
+answer read_shell_output(const program_run &run, bool own_name, const line_reader &file_of)
+{
     answer a;
     a.written = text_of(run.out, CP_UTF8);
     a.errors = text_of(run.err, CP_OEMCP);
     a.status = run.status;
+    if (run.out.empty())
+        return a;
     std::vector<std::string> lines = lines_of(run.out);
     std::vector<std::wstring> files;
     for (const std::string &line : lines) {
-        std::wstring file = tree_file(tree, line);
+        std::wstring file = file_of(line);
         if (!file.empty())
             files.push_back(file);
     }
-    if (lines.size() == 1 && files.size() == 1)
+    // Line ends alone: what the probe writes where it cannot name itself.
+    bool failed_probe = lines.empty();
+    if (lines.size() == 1 && files.size() == 1 && run.status == 0)
         a.file = files[0];
-    else if (!lines.empty())
-        a.readable = files.empty() && c.own != own_name::no;
+    else if (files.empty() && own_name && !failed_probe)
+        a.own_output = true;
+    else
+        a.readable = false;
     return a;
 }
 

@@ -3,14 +3,18 @@
 // program printed, and the first line of where.exe.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "../support/run_program.h"
 #include "truth_case.h"
 #include "truth_tree.h"
 
 struct answer {
-    bool readable = true;  // false: output that names no file of the tree, nor none
+    bool readable = true;  // false: output that is neither a file's of the tree, nor none
     std::wstring file;     // its full path; empty: none ran, or "Not found"
+    // cmd wrote what one of its own commands writes: no file ran.
+    bool own_output = false;
     bool full_path = true;  // a program's line is a full path, not one relative to its folder
     std::wstring written;   // what it wrote, read as the file's name was, for the report
     std::wstring errors;    // what it wrote to standard error, for the report
@@ -18,10 +22,17 @@ struct answer {
 };
 
 // cmd's answer: the one file of the tree whose probe line or script token
-// it wrote, or none when it wrote nothing. For a name that is one of cmd's
-// own commands, output that names no file of the tree is that command's:
-// no file ran. Any other output is unreadable.
+// it wrote, with status 0, or none when it wrote nothing. For a name that
+// is one of cmd's own commands, output that is not a probe's is that
+// command's: no file ran. Any other output is unreadable: a probe that
+// could not name itself (a line feed alone), a file's line with
+// another status, more than one line of which one names a file.
 answer shell_answer(const std::wstring &cmd, const truth_tree &tree, const truth_case &c);
+
+// The same from what cmd wrote and its status; file_of names the tree's
+// file that one line of output names, or is empty.
+using line_reader = std::function<std::wstring(const std::string &line)>;
+answer read_shell_output(const program_run &run, bool own_name, const line_reader &file_of);
 answer program_answer(const std::wstring &exe, const truth_tree &tree, const truth_case &c);
 
 // Whether where.exe's first line names file: read in the ANSI code page

@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "../support/reference_models.h"
@@ -57,6 +60,18 @@ probe_result system_probe(const std::wstring &full, bool past_limit)
     return result;
 }
 
+file_probe remembering(const file_probe &probe)
+{
+    auto seen = std::make_shared<std::map<std::pair<std::wstring, bool>, probe_result>>();
+    return [probe, seen](const std::wstring &full, bool past_limit) {
+        auto key = std::make_pair(full, past_limit);
+        auto known = seen->find(key);
+        if (known != seen->end())
+            return known->second;
+        return (*seen)[key] = probe(full, past_limit);
+    };
+}
+
 namespace {
 
 // The units a path may have, its terminator not counted: pathseek's
@@ -66,9 +81,9 @@ constexpr size_t LONGEST_PATH = MAX_PATH - 1;
 struct candidate {
     std::wstring name;
     bool extension_added;
-    // Joined where Wine's limit counts, but never a hit: the rule changed
-    // in that choice alone. Windows' cmd is never asked this way: Microsoft
-    // documents no such limit of it.
+    // Joined where Wine's limit counts, but never a hit: a dotted name
+    // that the shell tries as typed alone, while Wine's cmd, whose limit
+    // this is, also joins it with each extension.
     bool joined_only;
 };
 
@@ -77,6 +92,11 @@ bool ends_with(const std::wstring &text, const wchar_t *tail)
     size_t n = wcslen(tail);
     return text.size() >= n && CompareStringOrdinal(text.c_str() + text.size() - n, (int)n, tail,
                                                     (int)n, TRUE) == CSTR_EQUAL;
+}
+
+bool wine_limit(const rule_ways &ways)
+{
+    return ways[choice::limit] == way::wine_8_0_limit || ways[choice::limit] == way::wine_10_0_limit;
 }
 
 // The list elements searched before the first empty one (a leading ";" or
@@ -107,7 +127,7 @@ size_t pieces_after(const std::wstring &path, int number)
 
 // What Wine's cmd does with a candidate whose join reaches MAX_PATH units
 // (measured, below); Microsoft documents nothing of Windows' cmd there.
-enum class wine_step { sees, passes_over, stops };
+enum class wine_step { sees, passes_over, stops, stops_where_none_lies };
 
 // Measured under Wine 8.0 and 10.0 with names of six letters and
 // extensions of four, in list folders (absolute and relative, with and
@@ -122,69 +142,105 @@ enum class wine_step { sees, passes_over, stops };
 // ends the search with nothing (status 9009) at a .com or .exe, and goes
 // on past a folder that holds neither; from 265 to 269 it goes on past
 // whatever lies there; at 270 and more it ends the search at a file and
-// goes on past none. A list folder whose full path reaches 260 units ends
-// the search with "File name is too long." on standard error.
+// goes on past none. A name typed with its extension (pqabcd.bat) has no
+// such steps: where it lies, a .bat or .cmd runs and a .com or .exe ends
+// the search at every join past 259 units, and where it does not, the
+// folder is passed over (measured from 255 to 275, the folder with and
+// without a trailing "", the file there or only in a later folder). A
+// list folder whose full path reaches 260 units ends the search with
+// "File name is too long." on standard error.
 //
 // 10.0 runs a file whose full join fits 259 units, and from 260 to 263
 // does as 8.0 does (status 6 at a .com or .exe). A folder that holds
 // neither it goes on past, but at a kept join of 263 the rest of PATH
-// then counts as one folder: the search ends with nothing unless one
-// piece alone follows. A place whose full path, its trailing "\" kept,
+// then counts as one folder: where the folder holds no candidate at all,
+// the search ends with nothing unless one piece alone follows (a .bat
+// there after a .com and an .exe that are not runs; measured at 262 to
+// 264 with one to three pieces after). A place whose full path, its trailing "\" kept,
 // joined with "\" and the name as typed reaches 260 units ends the search
 // with nothing (status 9009) whatever it holds: the current folder for a
 // name without a folder part, and every list folder.
 //
 // Microsoft documents no such limit of Windows' cmd, so there these ways
-// are never asked: a case at the limit agrees there, or is by design.
-wine_step wine_limit_step(rule_change change, size_t kept, size_t full, bool lies, bool script,
-                          size_t pieces_following)
+// are never offered.
+// as_typed: the candidate is the name as typed, no extension added.
+wine_step wine_limit_step(way limit, size_t kept, size_t full, bool lies, bool script,
+                          bool as_typed, size_t pieces_following)
 {
-    if (change == rule_change::stops_at_long_join_wine8) {
-        if (kept >= 265 && kept < 270)
+    if (limit == way::wine_8_0_limit) {
+        if (!lies || (kept >= 265 && kept < 270 && !as_typed))
             return wine_step::passes_over;
-        if (!lies)
-            return wine_step::passes_over;
-        return script && kept < 265 ? wine_step::sees : wine_step::stops;
+        return script && (kept < 265 || as_typed) ? wine_step::sees : wine_step::stops;
     }
     if (!lies)
-        return kept >= 264 || (kept == 263 && pieces_following != 1) ? wine_step::stops
-                                                                     : wine_step::passes_over;
+        return kept >= 264                                 ? wine_step::stops
+               : kept == 263 && pieces_following != 1 ? wine_step::stops_where_none_lies
+                                                           : wine_step::passes_over;
     if (full < MAX_PATH)
         return wine_step::sees;
     return script && full < 264 ? wine_step::sees : wine_step::stops;
 }
 
-bool wine_stops_at_place(rule_change change, const truth_case &c, int number,
-                         const std::wstring &folder)
+bool wine_stops_at_place(way limit, const truth_case &c, int number, const std::wstring &folder)
 {
-    if (change == rule_change::stops_at_long_join_wine8)
+    if (limit == way::wine_8_0_limit)
         return number > 0 && folder.size() >= MAX_PATH;
-    if (change != rule_change::stops_at_long_join_wine10)
+    if (limit != way::wine_10_0_limit)
         return false;
     if (number < 0 && c.typed.find_first_of(L"\\/") != std::wstring::npos)
         return false;
     return folder.size() + 1 + c.typed.size() >= MAX_PATH;
 }
 
+// What a place shows of one candidate under the limit's way, or that the
+// search ends there.
+enum class at_limit { look, passed_over, ends_search };
+
+// The limit as pathseek has it, or stopping wherever it sets a place
+// aside, or none at all. The current folder is taken as a list folder
+// is: its join is the name joined to it as written.
+at_limit limit_step(way limit, bool list_place, size_t join, const std::wstring &path,
+                    const file_probe &probe, bool *candidate_ended)
+{
+    bool too_long = join > LONGEST_PATH;
+    if (limit == way::sees_past_limit || (!too_long && path.size() <= LONGEST_PATH))
+        return at_limit::look;
+    // pathseek looks for the name where it stands as it is, and takes what
+    // the system shows there.
+    if (limit == way::rule && !list_place)
+        return at_limit::look;
+    // A file past 259 units, which the system may not even show a program
+    // that is not long-path aware.
+    bool lies = probe(path, true).found;
+    if (limit == way::stops_at_limit && (too_long || lies))
+        return at_limit::ends_search;
+    // A hit that the system shows but that does not fit ends that
+    // candidate's search.
+    if (!too_long && lies && probe(path, false).found)
+        *candidate_ended = true;
+    return at_limit::passed_over;
+}
+
 // The candidates are looked for place by place, where the name stands
 // first and then under each element; within a place in their order. So
 // the one found at the earliest place wins, the earlier one on a tie.
 rule_answer walk(const truth_case &c, const std::wstring &cwd,
-                 const std::vector<candidate> &candidates, rule_change change,
+                 const std::vector<candidate> &candidates, const rule_ways &ways,
                  const file_probe &probe)
 {
     rule_answer answer;
-    if (change == rule_change::runs_own_command)
+    if (c.own != own_name::no && ways[choice::own_command] == way::runs_own_command) {
+        answer.own_command = true;
         return answer;
-    const bool wine_limit = change == rule_change::stops_at_long_join_wine8 ||
-                            change == rule_change::stops_at_long_join_wine10;
+    }
+    const way limit = ways[choice::limit], folder_way = ways[choice::folder];
     std::vector<std::wstring> elements = reference_elements(c.path);
     size_t searched = elements.size();
     bool folder_part = c.typed.find_first_of(L"\\/") != std::wstring::npos;
     if (says_where_it_stands(c.typed) ||
-        (change == rule_change::relative_not_under_list && folder_part))
+        (ways[choice::relative] == way::where_it_stands && folder_part))
         searched = 0;
-    if (change == rule_change::ends_at_empty_element)
+    if (ways[choice::empty_element] == way::ends_at_empty_element)
         searched = std::min(searched, elements_before_empty(c.path));
 
     // A candidate whose hit does not fit is looked for no further.
@@ -196,85 +252,87 @@ rule_answer walk(const truth_case &c, const std::wstring &cwd,
         if (number > 0 && element.empty())
             continue;
         std::wstring folder = number > 0 ? full_path(resolve(cwd, element)) : cwd;
-        if (wine_stops_at_place(change, c, number, folder))
+        if (wine_stops_at_place(limit, c, number, folder))
             return rule_answer();
+        bool stops_after_place = false;
         for (size_t k = 0; k < candidates.size(); k++) {
             if (ended[k])
                 continue;
             const std::wstring &name = candidates[k].name;
-            std::wstring path =
-                full_path(resolve(cwd, number > 0 ? element + L"\\" + name : name));
+            std::wstring written = number > 0 ? element + L"\\" + name : name;
+            std::wstring path = full_path(resolve(cwd, written));
+            if (number > 0) {
+                size_t join = element.size() + 1 + name.size();
+                answer.longest_join = std::max({answer.longest_join, join, path.size()});
+            }
             probe_result seen;
-            if (wine_limit) {
+            if (wine_limit(ways)) {
                 size_t kept = number > 0 ? folder.size() + 1 + name.size() : path.size();
                 seen = probe(path, true);
                 if (kept > LONGEST_PATH || path.size() > LONGEST_PATH) {
                     bool script = ends_with(name, L".bat") || ends_with(name, L".cmd");
-                    wine_step step = wine_limit_step(change, kept, path.size(), seen.found,
-                                                     script, pieces_after(c.path, number));
+                    wine_step step =
+                        wine_limit_step(limit, kept, path.size(), seen.found, script,
+                                        !candidates[k].extension_added, pieces_after(c.path, number));
                     if (step == wine_step::stops)
                         return rule_answer();
-                    if (step == wine_step::passes_over)
+                    stops_after_place = stops_after_place || step == wine_step::stops_where_none_lies;
+                    if (step != wine_step::sees)
                         continue;
                 }
                 if (candidates[k].joined_only)
                     continue;
-            } else if (number < 0 || change == rule_change::sees_past_limit) {
-                seen = probe(path, change == rule_change::sees_past_limit);
             } else {
-                size_t join = element.size() + 1 + name.size();
-                answer.longest_join = std::max({answer.longest_join, join, path.size()});
-                bool too_long = join > LONGEST_PATH;
-                if (too_long || path.size() > LONGEST_PATH) {
-                    // A shell that stops at the limit stops at an element
-                    // too long to join, whatever it holds, and where a
-                    // file lies past 259 units, which the system may not
-                    // even show a program that is not long-path aware.
-                    bool lies = probe(path, true).found;
-                    if (change == rule_change::stops_at_limit && (too_long || lies))
-                        return rule_answer();
-                    // A hit that the system shows but that does not fit
-                    // ends that candidate's search.
-                    if (!too_long && lies && probe(path, false).found)
-                        ended[k] = true;
+                bool candidate_ended = false;
+                size_t join = number > 0 ? element.size() + 1 + name.size()
+                                         : resolve(cwd, written).size();
+                at_limit step = limit_step(limit, number > 0, join, path, probe, &candidate_ended);
+                ended[k] = candidate_ended;
+                if (step == at_limit::ends_search)
+                    return rule_answer();
+                if (step == at_limit::passed_over)
                     continue;
-                }
-                seen = probe(path, false);
+                seen = probe(path, limit == way::sees_past_limit);
             }
             if (!seen.found)
                 continue;
             // A folder, or a file without an extension: nothing a shell runs.
             bool runs_nothing = seen.folder || seen.stored.find(L'.') == std::wstring::npos;
-            if (change == rule_change::no_folder_hits && runs_nothing)
+            if (folder_way == way::passed_over && runs_nothing)
                 continue;
-            if (change == rule_change::folder_ends_search && runs_nothing)
+            if (folder_way == way::ends_search && runs_nothing)
                 return rule_answer();
-            if (change == rule_change::misses_letter_in_other_case && c.letter_in_other_case &&
+            if (ways[choice::letter] == way::misses_letter && c.letter_in_other_case &&
                 candidates[k].extension_added)
                 continue;
             answer.file = path;
             answer.from_list = number > 0;
             return answer;
         }
+        if (stops_after_place)
+            return rule_answer();
     }
     return answer;
 }
 
 }  // namespace
 
-rule_answer search_rule(const truth_case &c, const std::wstring &cwd, rule_change change,
+rule_answer search_rule(const truth_case &c, const std::wstring &cwd, const rule_ways &ways,
                         const file_probe &probe)
 {
-    // A dotted last part is tried as typed alone. cmd also tries it with
-    // each extension, and so forms those joins too where its limit counts.
+    // A dotted last part is tried as typed alone. Wine's cmd also tries it
+    // with each extension, and so forms those joins too where its limit
+    // counts.
     std::vector<candidate> candidates;
     bool dotted = last_part(c.typed).find(L'.') != std::wstring::npos;
-    bool wine_limit = change == rule_change::stops_at_long_join_wine8 ||
-                      change == rule_change::stops_at_long_join_wine10;
+    bool extensions = !dotted || ways[choice::dotted] == way::with_extensions;
     if (dotted)
         candidates.push_back({c.typed, false, false});
-    if (!dotted || change == rule_change::dotted_gets_extensions || wine_limit)
+    if (extensions || wine_limit(ways))
         for (const std::wstring &extension : reference_tokens(c.pathext))
-            candidates.push_back({c.typed + extension, true, dotted && wine_limit});
-    return walk(c, cwd, candidates, change, probe);
+            candidates.push_back({c.typed + extension, true, !extensions});
+    rule_answer answer = walk(c, cwd, candidates, ways, probe);
+    if (c.own != own_name::no && ways[choice::own_command] == way::own_command_where_none)
+        answer.own_command = answer.file.empty();
+    return answer;
 }

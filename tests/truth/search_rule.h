@@ -7,9 +7,9 @@
 // hides it from a program that is not long-path aware), it also ends
 // that candidate's search; where it hides it, the search goes on.
 //
-// The same walk, with one of its choices changed to a shell's way, gives
-// the file that such a shell would run: the only answer of cmd's that a
-// difference of that kind explains.
+// Each choice of the rule on which a shell may go another way is named
+// below with its ways. The same walk, with one way taken on every choice
+// at once, gives the file that such a shell would run.
 #pragma once
 
 #include <functional>
@@ -31,50 +31,73 @@ using file_probe = std::function<probe_result(const std::wstring &full, bool pas
 // The real file system, through FindFirstFileW.
 probe_result system_probe(const std::wstring &full, bool past_limit);
 
-// One choice of the rule changed to a shell's way.
-enum class rule_change {
-    none,
-    // A folder or a file without an extension is no hit.
-    no_folder_hits,
-    // A folder or a file without an extension ends the search, with
-    // nothing: the shell tries to run it.
-    folder_ends_search,
-    // A dotted last part is tried at each place as typed and then with
-    // each extension.
-    dotted_gets_extensions,
-    // A relative name with a folder part is not tried under the list.
-    relative_not_under_list,
-    // The search ends, with nothing, where the 259-unit limit sets a
-    // folder aside: one too long to join, or a hit whose full path does
-    // not fit.
+// The same probe, each answer kept for the next time the same path is
+// asked: the walks of one case ask the same few paths over and over.
+file_probe remembering(const file_probe &probe);
+
+// The choices of the rule on which a shell may go another way.
+enum class choice {
+    folder,         // a folder or a file without an extension that matches
+    dotted,         // a last part with a "."
+    relative,       // a relative name with a folder part
+    limit,          // a place whose join with a candidate passes 259 units
+    empty_element,  // an empty element of the list
+    letter,         // a letter beyond ASCII typed in another case
+    own_command,    // a name that is one of cmd's own commands
+};
+constexpr int CHOICE_COUNT = 7;
+
+// The ways a shell may go; way::rule is the rule's own on every choice.
+enum class way {
+    rule,
+    // folder: no hit, or the end of the search with nothing (the shell
+    // tries to run it).
+    passed_over,
+    ends_search,
+    // dotted: at each place as typed and then with each extension.
+    with_extensions,
+    // relative: not tried under the list.
+    where_it_stands,
+    // limit: the end of the search, with nothing, wherever the 259-unit
+    // limit sets a place aside (a join too long, a hit whose full path
+    // does not fit); or no limit at all, as a long-path-aware shell.
     stops_at_limit,
-    // No 259-unit limit: every folder is joined and every file seen.
     sees_past_limit,
-    // The search ends at the first empty element of the list.
+    // limit, as Wine's cmd has it, each version its own (search_rule.cpp):
+    // it may run a file, go on or end the search where it joins a place
+    // and a candidate into 260 units or more.
+    wine_8_0_limit,
+    wine_10_0_limit,
+    // empty_element: the end of the search.
     ends_at_empty_element,
-    // The 260-unit limit as Wine's cmd has it, each version its own way
-    // (search_rule.cpp): it may run a file, go on or end the search where
-    // it joins a folder and the name into 260 units or more. Microsoft
-    // documents no such limit of Windows' cmd; there these are never asked.
-    stops_at_long_join_wine8,
-    stops_at_long_join_wine10,
-    // A candidate formed by adding an extension is not found when the
-    // name's letter beyond ASCII is typed in another case than stored.
-    misses_letter_in_other_case,
-    // No file runs for the name: the shell runs a command of its own.
+    // letter: a candidate formed by adding an extension is not found.
+    misses_letter,
+    // own_command: no file runs, the shell runs its own command; or the
+    // file runs where the search finds one, and its own command where not.
     runs_own_command,
+    own_command_where_none,
+};
+
+// One way on each choice.
+struct rule_ways {
+    way on[CHOICE_COUNT] = {};
+
+    way &operator[](choice which) { return on[(int)which]; }
+    way operator[](choice which) const { return on[(int)which]; }
 };
 
 struct rule_answer {
-    std::wstring file;       // its full path; empty when nothing matches
+    std::wstring file;  // its full path; empty when nothing matches
     bool from_list = false;  // found under a list element
+    // No file runs: the shell runs a command of its own for the name.
+    bool own_command = false;
     // The longest join of an element with a candidate that the search
     // reached: the longer of the join as written and its full path.
     size_t longest_join = 0;
 };
 
 rule_answer search_rule(const truth_case &c, const std::wstring &cwd,
-                        rule_change change = rule_change::none,
+                        const rule_ways &ways = rule_ways(),
                         const file_probe &probe = system_probe);
 
 // The last part of a name: what follows its last "\", "/" or ":".

@@ -40,8 +40,9 @@ constexpr unsigned SHORTEST_DRAWN_JOIN = 255, LONGEST_DRAWN_JOIN = 265;
 const char *const KIND_NAMES[] = {"plain", "long", "deep", "own"};
 
 struct case_result {
-    judgement outcome;
-    std::wstring report;  // for a difference: everything needed to repeat it
+    judged_case judged;
+    // For the report: everything needed to repeat the case.
+    std::wstring typed_line, body;
     bool cmd_ran = false;
     bool ed1_compared = false;
     // The long folder is on PATH and holds a candidate of the name.
@@ -112,66 +113,39 @@ bool long_file_lies(const truth_tree &tree, const truth_case &c)
 
 case_result run_case(const setup &s, const truth_tree &tree, const truth_case &c, unsigned number)
 {
-    answer cmd = shell_answer(s.cmd, tree, c);
-    answer ed3 = program_answer(s.ed3, tree, c);
-    answer ed2 = program_answer(s.ed2, tree, c);
     case_result r;
+    judged_case &k = r.judged;
+    k.c = c;
+    k.cmd = shell_answer(s.cmd, tree, c);
+    k.programs = {program_answer(s.ed3, tree, c), program_answer(s.ed2, tree, c)};
     r.ed1_compared = classic_pathext(c.pathext);
-    answer ed1 = r.ed1_compared ? program_answer(s.ed1, tree, c) : answer();
-    rule_answer rule = search_rule(c, tree.cwd);
-    std::wstring rule_file = rule.file.empty() ? std::wstring() : canonical(rule.file);
+    if (r.ed1_compared)
+        k.programs.push_back(program_answer(s.ed1, tree, c));
+    // Every case is worked out under every way, agreed or not: each
+    // decides which way this cmd takes.
+    k.table = tabulate(s.shell, c, tree.cwd);
+    const rule_answer &rule = k.table.answers[0];
     r.longest_join = rule.longest_join;
     r.long_file_lies = long_file_lies(tree, c);
-
-    r.cmd_ran = cmd.readable && !cmd.file.empty();
+    r.cmd_ran = k.cmd.readable && !k.cmd.file.empty();
     if (s.has_where && r.cmd_ran)
-        r.where = where_answer(s.where, tree, c, cmd.file);
+        r.where = where_answer(s.where, tree, c, k.cmd.file);
 
-    std::vector<const answer *> programs = {&ed3, &ed2};
-    if (r.ed1_compared)
-        programs.push_back(&ed1);
-    // The changed rules are asked only where the answers differ.
-    std::vector<reason> reasons = reasons_for(s.shell, c);
-    std::vector<changed_answer> changed;
-    r.outcome = judge(cmd, programs, rule_file, rule.from_list, changed);
-    if (r.outcome.outcome != verdict::agreed) {
-        changed = changed_answers(reasons, c, tree.cwd);
-        for (changed_answer &each : changed)
-            for (std::wstring &file : each.files)
-                file = file.empty() ? file : canonical(file);
-        r.outcome = judge(cmd, programs, rule_file, rule.from_list, changed);
-    }
-    if (r.outcome.outcome != verdict::differed && !s.every_case)
-        return r;
-
-    std::wstring &t = r.report;
-    std::string name = verdict_name(r.outcome.outcome);
-    t = std::wstring(name.begin(), name.end()) + L": seed " + std::to_wstring(s.seed) +
-        L", case " + std::to_wstring(number) + L", typed \"" + c.typed + L"\"\n";
-    if (r.outcome.why)
-        t += L"  " + std::wstring(name.begin(), name.end()) + L": " + r.outcome.why + L"\n";
-    t += L"  current folder: " + tree.cwd + L"\n";
+    r.typed_line = L"seed " + std::to_wstring(s.seed) + L", case " + std::to_wstring(number) +
+                   L", typed \"" + c.typed + L"\"\n";
+    std::wstring &t = r.body;
+    t = L"  current folder: " + tree.cwd + L"\n";
     t += L"  PATH=" + c.path + L"\n  PATHEXT=" + c.pathext + L"\n  the tree (" +
          tree.dir->root() + L"):";
     for (const std::wstring &entry : tree.entries)
         t += L" " + entry;
-    t += L"\n  cmd.exe:          " + describe(cmd);
-    t += L"\n  pathseek.exe:     " + describe(ed3);
-    t += L"\n  pathseek-ed2.exe: " + describe(ed2);
-    if (r.ed1_compared)
-        t += L"\n  pathseek-ed1.exe: " + describe(ed1);
-    t += L"\n  the rule:         " + (rule_file.empty() ? std::wstring(L"(none)") : rule_file) +
+    static const wchar_t *const NAMES[] = {L"pathseek.exe:    ", L"pathseek-ed2.exe:",
+                                           L"pathseek-ed1.exe:"};
+    t += L"\n  cmd.exe:          " + describe(k.cmd);
+    for (size_t n = 0; n < k.programs.size(); n++)
+        t += std::wstring(L"\n  ") + NAMES[n] + L" " + describe(k.programs[n]);
+    t += L"\n  the rule:         " + (rule.file.empty() ? std::wstring(L"(none)") : rule.file) +
          L"\n";
-    // What each reason's changed rules name, where that is not the rule's
-    // answer: the files a difference of that kind could explain.
-    for (const changed_answer &each : changed) {
-        std::wstring files;
-        for (const std::wstring &file : each.files)
-            if (!same_file(file, rule_file))
-                files += L"\n    " + (file.empty() ? std::wstring(L"(none)") : file);
-        if (!files.empty())
-            t += std::wstring(L"  changed, ") + each.from->why + L":" + files + L"\n";
-    }
     return r;
 }
 
@@ -206,8 +180,9 @@ int main(int argc, char **argv)
         }
     }
 
-    // cmd.exe is taken from the system folder, never through PATH.
-    std::wstring system = system_directory();
+    // cmd.exe is taken from the system folder, never through PATH, and
+    // named as the file that runs: a 32-bit process gets SysWOW64's.
+    std::wstring system = started_system_directory();
     s.cmd = system + L"\\cmd.exe";
     s.where = system + L"\\where.exe";
     s.has_where = exists(s.where);
@@ -269,21 +244,21 @@ int main(int argc, char **argv)
             return 1;
         }
 
+    // A shell is one program: one way on each choice in the whole run.
+    std::vector<judged_case> judged;
+    for (const case_result &r : results)
+        judged.push_back(r.judged);
+    run_judgement j = judge_run(s.shell, judged);
+
     unsigned counts[4] = {}, cmd_ran = 0, where_agreed = 0, where_silent = 0, ed1_cases = 0;
     unsigned long_files = 0, kind_counts[4] = {};
     for (tree_kind kind : kinds)
         kind_counts[(int)kind]++;
     unsigned joins[LONGEST_DRAWN_JOIN - SHORTEST_DRAWN_JOIN + 1] = {};
-    // The reasons, each with its verdict and count: by design first, then
-    // beyond this cmd, each in the order first met.
-    struct tally {
-        verdict outcome;
-        const wchar_t *why;
-        unsigned count;
-    };
-    std::vector<tally> reasons;
-    for (const case_result &r : results) {
-        counts[(int)r.outcome.outcome]++;
+    for (size_t n = 0; n < results.size(); n++) {
+        const case_result &r = results[n];
+        const case_verdict &v = j.verdicts[n];
+        counts[(int)v.outcome]++;
         cmd_ran += r.cmd_ran;
         long_files += r.long_file_lies;
         ed1_cases += r.ed1_compared;
@@ -291,23 +266,23 @@ int main(int argc, char **argv)
         where_silent += r.cmd_ran && r.where == where_line::none;
         if (r.longest_join >= SHORTEST_DRAWN_JOIN && r.longest_join <= LONGEST_DRAWN_JOIN)
             joins[r.longest_join - SHORTEST_DRAWN_JOIN]++;
-        if (!r.report.empty())
-            std::printf("%s", utf8_bytes(r.report).c_str());
-        if (!r.outcome.why)
+        if (v.outcome != verdict::differed && !s.every_case)
             continue;
-        size_t k = 0;
-        while (k < reasons.size() && reasons[k].why != r.outcome.why)
-            k++;
-        if (k == reasons.size())
-            reasons.push_back({r.outcome.outcome, r.outcome.why, 0});
-        reasons[k].count++;
+        std::string name = verdict_name(v.outcome);
+        std::wstring report = std::wstring(name.begin(), name.end()) + L": " + r.typed_line;
+        if (v.counted >= 0) {
+            const run_choice &c = j.choices[v.counted];
+            report += L"  " + std::wstring(name.begin(), name.end()) + L": " +
+                      text_of(choice_text(c.which), CP_UTF8) + L": " +
+                      text_of(way_text(c.which, c.ways[c.taken]), CP_UTF8) + L"\n";
+        }
+        report += r.body + ways_report(j, judged, n);
+        std::printf("%s", utf8_bytes(report).c_str());
     }
-    std::stable_sort(reasons.begin(), reasons.end(), [](const tally &a, const tally &b) {
-        return (int)a.outcome < (int)b.outcome;
-    });
-    for (const tally &each : reasons)
-        std::printf("%s, %u: %s\n", verdict_name(each.outcome), each.count,
-                    utf8_bytes(each.why).c_str());
+    for (const std::string &line : count_lines(j))
+        std::printf("%s\n", line.c_str());
+    for (const std::string &line : way_lines(j))
+        std::printf("%s\n", line.c_str());
     std::printf("trees made:");
     for (int k = 0; k < 4; k++)
         std::printf(" %u %s%s", kind_counts[k], KIND_NAMES[k], k < 3 ? "," : "\n");

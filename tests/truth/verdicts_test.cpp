@@ -1,12 +1,14 @@
-// The truth test's verdicts, on hand-made answers and on cases whose
-// changed rules are worked out on a hand-made tree: a difference is
-// excused only where a reason's changed rule names exactly what cmd ran,
-// and differs wherever cmd ran anything else.
+// The truth test's verdicts, on hand-made answers and on runs of cases
+// whose ways are worked out on hand-made trees: a difference is excused
+// only where the run's one way on each choice names exactly what cmd did,
+// and differs wherever cmd did anything else or went two ways in a run.
+// Then the ways themselves on hand-made trees, and cmd's output read.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cwchar>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/code_page.h"
@@ -18,6 +20,8 @@ namespace {
 // ("..\long\...") is shorter than its full path, as in the real trees.
 const std::wstring T = L"C:\\truth 0123456789012345678901234567890";
 const std::wstring CUR = T + L"\\cur";
+const std::wstring A = T + L"\\a", B = T + L"\\b", C = T + L"\\c";
+const std::wstring ABC = A + L";" + B + L";" + C;
 
 // start, made exactly length units long by further folders of digits.
 std::wstring folder_of(std::wstring start, size_t length)
@@ -30,11 +34,11 @@ std::wstring folder_of(std::wstring start, size_t length)
     return start;
 }
 
-// The long folder that "\" and a candidate of five units ("x.exe") join
-// into join units.
-std::wstring long_for(size_t join)
+// The long folder that "\" and a candidate of name_length units join into
+// join units; by default a candidate of five ("x.exe").
+std::wstring long_for(size_t join, size_t name_length = 5)
 {
-    return folder_of(T + L"\\long", join - 6);
+    return folder_of(T + L"\\long", join - 1 - name_length);
 }
 
 // The same folder written from the current folder.
@@ -71,7 +75,20 @@ answer ran(const std::wstring &file)
     return a;
 }
 
+// cmd wrote what one of its own commands writes.
+answer own_output()
+{
+    answer a;
+    a.own_output = true;
+    return a;
+}
+
 const answer NOTHING;
+
+std::string text(const std::wstring &wide)
+{
+    return utf8_bytes(wide);
+}
 
 }  // namespace
 
@@ -82,208 +99,598 @@ void PrintTo(verdict v, std::ostream *os)
 
 namespace {
 
-std::string text(const std::wstring &wide)
-{
-    return utf8_bytes(wide);
-}
-
+// One case of a run: the rule's answer and what cmd did, with the answers
+// of one choice's ways laid out by hand.
 struct hand_made {
     const char *name;
     answer cmd;
     std::vector<answer> programs;
-    std::wstring rule_file;
-    bool rule_from_list;
-    std::vector<std::wstring> changed;  // one reason's changed rules
+    rule_answer rule;
+    std::vector<rule_answer> others;  // the folder's other ways, in the order offered
     verdict expected;
 };
 
+rule_answer named(const std::wstring &file, bool from_list = true)
+{
+    rule_answer r;
+    r.file = file;
+    r.from_list = from_list && !file.empty();
+    return r;
+}
+
 TEST(Verdicts, HandMadeAnswers)
 {
-    const std::wstring file = T + L"\\a\\x.exe", other = T + L"\\b\\x.exe";
+    const std::wstring file = A + L"\\x.exe", other = B + L"\\x.exe", third = C + L"\\x.exe";
     answer relative = ran(file);
     relative.full_path = false;
     answer unreadable;
     unreadable.readable = false;
+    const rule_answer none = named(L"");
     const hand_made rows[] = {
-        {"cmd ran the file the programs name", ran(file), {ran(file), ran(file)}, file, true, {},
+        {"cmd ran the file the programs name", ran(file), {ran(file), ran(file)}, named(file),
+         {named(other), none}, verdict::agreed},
+        {"nothing ran and nothing was found", NOTHING, {NOTHING}, none, {none, none},
          verdict::agreed},
-        {"nothing ran and nothing was found", NOTHING, {NOTHING}, L"", false, {},
-         verdict::agreed},
-        {"a program that names cmd's file against the rule", ran(other), {ran(other)}, file,
-         true, {}, verdict::agreed},
-        {"a program that names neither", ran(other), {ran(T + L"\\c\\x.exe")}, file, true,
-         {other}, verdict::differed},
-        {"a list hit printed relative", ran(file), {relative}, file, true, {},
+        {"a program that names cmd's file against the rule", ran(other), {ran(other)},
+         named(file), {named(file), named(file)}, verdict::agreed},
+        {"a program that names neither", ran(other), {ran(third)}, named(file),
+         {named(other), none}, verdict::differed},
+        {"a list hit printed relative", ran(file), {relative}, named(file), {named(other), none},
          verdict::differed},
-        {"the same hit where it stands", ran(file), {relative}, file, false, {},
-         verdict::agreed},
-        {"the changed rule names cmd's file", ran(other), {ran(file)}, file, true, {other},
-         verdict::by_design},
-        {"the changed rule names nothing and nothing ran", NOTHING, {ran(file)}, file, true,
-         {L""}, verdict::by_design},
-        {"the changed rule names nothing but cmd ran a file", ran(other), {ran(file)}, file,
-         true, {L""}, verdict::differed},
-        {"the changed rule names another file", ran(other), {ran(file)}, file, true,
-         {T + L"\\c\\x.exe"}, verdict::differed},
-        {"cmd's output unreadable", unreadable, {ran(file)}, file, true, {L"", other},
+        {"the same hit where it stands", ran(file), {relative}, named(file, false),
+         {named(other), none}, verdict::agreed},
+        {"another way names cmd's file", ran(other), {ran(file)}, named(file),
+         {named(other), none}, verdict::by_design},
+        {"another way names nothing and nothing ran", NOTHING, {ran(file)}, named(file),
+         {named(other), none}, verdict::by_design},
+        {"another way names nothing but cmd ran a file", ran(other), {ran(file)}, named(file),
+         {none, none}, verdict::differed},
+        {"the other ways name other files", ran(other), {ran(file)}, named(file),
+         {named(third), none}, verdict::differed},
+        {"cmd's output unreadable", unreadable, {ran(file)}, named(file), {none, named(other)},
          verdict::differed},
-        {"one program agrees, another is excused", ran(other), {ran(other), ran(file)}, file,
-         true, {other}, verdict::by_design},
+        {"one program agrees, another is excused", ran(other), {ran(other), ran(file)},
+         named(file), {named(other), none}, verdict::by_design},
+        {"nothing ran but cmd's own command, which no way names", own_output(), {ran(file)},
+         named(file), {none, none}, verdict::differed},
     };
-    const reason by_design = {verdict::by_design, L"a reason", {}};
     for (const hand_made &row : rows) {
-        std::vector<const answer *> programs;
-        for (const answer &program : row.programs)
-            programs.push_back(&program);
-        std::vector<changed_answer> changed;
-        if (!row.changed.empty())
-            changed.push_back({&by_design, row.changed});
-        judgement j = judge(row.cmd, programs, row.rule_file, row.rule_from_list, changed);
-        EXPECT_EQ(j.outcome, row.expected) << row.name;
+        judged_case k;
+        k.cmd = row.cmd;
+        k.programs = row.programs;
+        k.table.in_play = {choice::folder};
+        k.table.ways = {ways_offered(shell_kind::windows, choice::folder)};
+        k.table.answers = {row.rule};
+        for (const rule_answer &other : row.others)
+            k.table.answers.push_back(other);
+        ASSERT_EQ(k.table.answers.size(), k.table.ways[0].size()) << row.name;
+        run_judgement j = judge_run(shell_kind::windows, {k});
+        EXPECT_EQ(j.verdicts[0].outcome, row.expected) << row.name;
     }
 }
 
+// A case on a hand-made tree, where every program follows the rule.
 struct tree_case {
     const char *name;
-    shell_kind shell;
     std::vector<std::wstring> tree;
     std::wstring cwd, path, pathext, typed;
     answer cmd;
     verdict expected;
-    const wchar_t *why;  // a part of the reason's text; null for none
+    // A part of the line that counts it, "choice: way", for by design and
+    // beyond; null for none.
+    const char *way;
     bool letter_in_other_case = false;
     own_name own = own_name::no;
 };
 
-// The verdict where every program follows the rule on the tree.
-judgement verdict_on_tree(const tree_case &row, std::wstring *rule_file)
+judged_case judged_on_tree(shell_kind shell, const tree_case &row)
 {
-    truth_case c;
-    c.path = row.path;
-    c.pathext = row.pathext;
-    c.typed = row.typed;
-    c.letter_in_other_case = row.letter_in_other_case;
-    c.own = row.own;
-    file_probe probe = fake_tree(row.tree, row.shell != shell_kind::windows);
-    rule_answer rule = search_rule(c, row.cwd, rule_change::none, probe);
-    *rule_file = rule.file;
-    answer program = ran(rule.file);
-    std::vector<reason> reasons = reasons_for(row.shell, c);
-    return judge(row.cmd, {&program, &program}, rule.file, rule.from_list,
-                 changed_answers(reasons, c, row.cwd, probe));
+    judged_case k;
+    k.c.path = row.path;
+    k.c.pathext = row.pathext;
+    k.c.typed = row.typed;
+    k.c.letter_in_other_case = row.letter_in_other_case;
+    k.c.own = row.own;
+    k.table = tabulate(shell, k.c, row.cwd, fake_tree(row.tree, shell != shell_kind::windows));
+    answer program = ran(k.table.answers[0].file);
+    k.programs = {program, program};
+    k.cmd = row.cmd;
+    return k;
 }
 
-TEST(Verdicts, ChangedRulesOnHandMadeTrees)
+// The cases of one run, judged together: one way on each choice for all.
+struct run_row {
+    const char *name;
+    shell_kind shell;
+    std::vector<tree_case> cases;
+};
+
+std::string counted_as(const run_judgement &j, size_t n)
+{
+    const case_verdict &v = j.verdicts[n];
+    if (v.counted < 0)
+        return "nothing";
+    const run_choice &c = j.choices[v.counted];
+    return std::string(choice_text(c.which)) + ": " + way_text(c.which, c.ways[c.taken]);
+}
+
+void expect_run(const run_row &row)
+{
+    std::vector<judged_case> cases;
+    for (const tree_case &each : row.cases)
+        cases.push_back(judged_on_tree(row.shell, each));
+    run_judgement j = judge_run(row.shell, cases);
+    for (size_t n = 0; n < row.cases.size(); n++) {
+        const tree_case &each = row.cases[n];
+        std::string where = std::string(row.name) + ", case " + std::to_string(n) + ": " +
+                            each.name + " (the rule: " + text(cases[n].table.answers[0].file) +
+                            ")";
+        EXPECT_EQ(j.verdicts[n].outcome, each.expected) << where;
+        if (each.way) {
+            EXPECT_NE(counted_as(j, n).find(each.way), std::string::npos)
+                << where << ": counted as " << counted_as(j, n);
+        }
+    }
+}
+
+// The folder's and the limit's choices as the counting lines name them.
+const char *const FOLDER = "a folder named like a candidate";
+const char *const LIMIT = "a place joined with a candidate past 259 units";
+
+// Runs of one case: each way on its own.
+TEST(Verdicts, EachWayOnHandMadeTrees)
 {
     using s = shell_kind;
-    const std::wstring a = T + L"\\a", b = T + L"\\b", c = T + L"\\c";
-    const std::wstring l263 = long_for(263), l265 = long_for(265), l264 = long_for(264);
-    const std::wstring deep256 = folder_of(CUR, 256), deep258 = folder_of(CUR, 258);
-    const std::wstring exe = L".EXE", folders = a + L";" + b + L";" + c;
-    const tree_case rows[] = {
+    const std::wstring l263 = long_for(263), l264 = long_for(264);
+    const std::wstring deep258 = folder_of(CUR, 258), exe = L".EXE";
+    const run_row rows[] = {
         // A folder named like a candidate: passed over (Wine 10.0) or the
-        // end of the search (Wine 8.0), and nothing else; Windows documents
-        // neither, so both excuse there too.
-        {"a folder passed over", s::wine_10_0, {a + L"\\x.com\\", b + L"\\x.com"}, CUR, folders,
-         L".COM", L"x", ran(b + L"\\x.com"), verdict::by_design, L"folder"},
-        {"a folder that ends the search", s::wine_8_0, {a + L"\\x.com\\", b + L"\\x.com"}, CUR,
-         folders, L".COM", L"x", NOTHING, verdict::by_design, L"folder"},
-        {"a folder, and cmd ran a file neither way names", s::windows,
-         {a + L"\\x.com\\", b + L"\\x.com", c + L"\\x.bat"}, CUR, folders, L".COM;.BAT", L"x",
-         ran(c + L"\\x.bat"), verdict::differed, nullptr},
+        // end of the search (Wine 8.0); Windows documents neither, so both
+        // excuse there too.
+        {"a folder passed over", s::wine_10_0,
+         {{"", {A + L"\\x.com\\", B + L"\\x.com"}, CUR, ABC, L".COM", L"x", ran(B + L"\\x.com"),
+           verdict::by_design, "passed over"}}},
+        {"a folder that ends the search", s::wine_8_0,
+         {{"", {A + L"\\x.com\\", B + L"\\x.com"}, CUR, ABC, L".COM", L"x", NOTHING,
+           verdict::by_design, "the end of the search"}}},
+        {"a folder, and cmd ran a file no way names", s::windows,
+         {{"", {A + L"\\x.com\\", B + L"\\x.com", C + L"\\x.bat"}, CUR, ABC, L".COM;.BAT", L"x",
+           ran(C + L"\\x.bat"), verdict::differed, nullptr}}},
         // A dotted name: at each place as typed, then with each extension.
-        {"a dotted name with an extension", s::windows, {a + L"\\x.v1.exe", b + L"\\x.v1.com"},
-         CUR, folders, L".COM;.EXE", L"x.v1", ran(a + L"\\x.v1.exe"), verdict::by_design,
-         L"dotted"},
+        {"a dotted name with an extension", s::windows,
+         {{"", {A + L"\\x.v1.exe", B + L"\\x.v1.com"}, CUR, ABC, L".COM;.EXE", L"x.v1",
+           ran(A + L"\\x.v1.exe"), verdict::by_design, "dotted"}}},
         {"a dotted name, and cmd ran a later folder's file", s::windows,
-         {a + L"\\x.v1.exe", b + L"\\x.v1.com"}, CUR, folders, L".COM;.EXE", L"x.v1",
-         ran(b + L"\\x.v1.com"), verdict::differed, nullptr},
+         {{"", {A + L"\\x.v1.exe", B + L"\\x.v1.com"}, CUR, ABC, L".COM;.EXE", L"x.v1",
+           ran(B + L"\\x.v1.com"), verdict::differed, nullptr}}},
         // A relative name with a folder part: where it stands alone.
-        {"a relative name not tried under the list", s::windows, {a + L"\\sub\\x.exe"}, CUR,
-         folders, exe, L"sub\\x", NOTHING, verdict::by_design, L"relative"},
+        {"a relative name not tried under the list", s::windows,
+         {{"", {A + L"\\sub\\x.exe"}, CUR, ABC, exe, L"sub\\x", NOTHING, verdict::by_design,
+           "relative"}}},
         {"a relative name, and cmd ran a later folder's file", s::windows,
-         {a + L"\\sub\\x.exe", b + L"\\sub\\x.exe"}, CUR, folders, exe, L"sub\\x",
-         ran(b + L"\\sub\\x.exe"), verdict::differed, nullptr},
-        // A folder set aside for its length: the search stops there, or a
+         {{"", {A + L"\\sub\\x.exe", B + L"\\sub\\x.exe"}, CUR, ABC, exe, L"sub\\x",
+           ran(B + L"\\sub\\x.exe"), verdict::differed, nullptr}}},
+        // A place set aside for its length: the search ends there, or a
         // long-path-aware shell runs the file there.
-        {"the search stops at a folder too long to join", s::windows,
-         {l263 + L"\\x.exe", b + L"\\x.exe"}, CUR, l263 + L";" + b, exe, L"x", NOTHING,
-         verdict::by_design, L"too long"},
+        {"the search ends at a folder too long to join", s::windows,
+         {{"", {l263 + L"\\x.exe", B + L"\\x.exe"}, CUR, l263 + L";" + B, exe, L"x", NOTHING,
+           verdict::by_design, "the end of the search"}}},
         {"a long-path-aware cmd runs the file there", s::windows,
-         {l263 + L"\\x.exe", b + L"\\x.exe"}, CUR, l263 + L";" + b, exe, L"x",
-         ran(l263 + L"\\x.exe"), verdict::by_design, L"too long"},
+         {{"", {l263 + L"\\x.exe", B + L"\\x.exe"}, CUR, l263 + L";" + B, exe, L"x",
+           ran(l263 + L"\\x.exe"), verdict::by_design, "seen at any length"}}},
+        {"the current folder set aside as a list folder is", s::windows,
+         {{"", {A + L"\\x.exe"}, deep258, A, exe, L"x", NOTHING, verdict::by_design,
+           "the end of the search"}}},
         {"a folder set aside, and cmd ran an earlier folder's file", s::windows,
-         {a + L"\\x.bat", l263 + L"\\x.exe", b + L"\\x.exe"}, CUR, a + L";" + l263 + L";" + b,
-         exe, L"x", ran(a + L"\\x.bat"), verdict::differed, nullptr},
+         {{"", {A + L"\\x.bat", l263 + L"\\x.exe", B + L"\\x.exe"}, CUR,
+           A + L";" + l263 + L";" + B, exe, L"x", ran(A + L"\\x.bat"), verdict::differed,
+           nullptr}}},
         {"a folder set aside, and cmd ran another extension there", s::windows,
-         {l263 + L"\\x.exe", l263 + L"\\x.bat", b + L"\\x.exe"}, CUR, l263 + L";" + b,
-         L".EXE;.BAT", L"x", ran(l263 + L"\\x.bat"), verdict::differed, nullptr},
+         {{"", {l263 + L"\\x.exe", l263 + L"\\x.bat", B + L"\\x.exe"}, CUR, l263 + L";" + B,
+           L".EXE;.BAT", L"x", ran(l263 + L"\\x.bat"), verdict::differed, nullptr}}},
         // Wine 8.0 ends its search at an empty element; 10.0 goes on
         // (measured). Windows documents neither: there it must agree.
-        {"Wine 8.0 at an empty element", s::wine_8_0, {b + L"\\x.exe", b + L"\\x.bat"}, CUR,
-         a + L";;" + b, L".EXE;.BAT", L"x", NOTHING, verdict::beyond, L"empty element"},
+        {"Wine 8.0 at an empty element", s::wine_8_0,
+         {{"", {B + L"\\x.exe", B + L"\\x.bat"}, CUR, A + L";;" + B, L".EXE;.BAT", L"x",
+           NOTHING, verdict::beyond, "empty element"}}},
         {"an empty element, and cmd ran another extension", s::wine_8_0,
-         {b + L"\\x.exe", b + L"\\x.bat"}, CUR, a + L";;" + b, L".EXE;.BAT", L"x",
-         ran(b + L"\\x.bat"), verdict::differed, nullptr},
-        {"Wine 10.0 at an empty element", s::wine_10_0, {b + L"\\x.exe"}, CUR, a + L";;" + b,
-         exe, L"x", NOTHING, verdict::differed, nullptr},
-        // Wine's own limits, each version's as measured. Microsoft documents
-        // no such limit of Windows' cmd, where none of them excuses.
-        {"Wine 8.0 at a folder whose full path reaches 260", s::wine_8_0, {b + L"\\x.exe"},
-         deep256, L"rel;" + b, exe, L"x", NOTHING, verdict::beyond, L"Wine 8.0's cmd has"},
-        {"Wine 8.0 goes on past a join of 265", s::wine_8_0,
-         {l265 + L"\\x.exe", b + L"\\x.exe"}, CUR, from_cur(l265) + L";" + b, exe, L"x",
-         ran(b + L"\\x.exe"), verdict::beyond, L"Wine 8.0's cmd has"},
-        {"Wine 8.0 in a current folder of 258", s::wine_8_0, {a + L"\\x.exe"}, deep258, a, exe,
-         L"x", NOTHING, verdict::differed, nullptr},
-        {"Wine 10.0 in a current folder of 258", s::wine_10_0, {a + L"\\x.exe"}, deep258, a,
-         exe, L"x", NOTHING, verdict::beyond, L"Wine 10.0's cmd has"},
-        {"Wine 10.0 at a long folder after the answer", s::wine_10_0, {a + L"\\x.exe"}, CUR,
-         a + L";" + from_cur(l264), exe, L"x", NOTHING, verdict::differed, nullptr},
+         {{"", {B + L"\\x.exe", B + L"\\x.bat"}, CUR, A + L";;" + B, L".EXE;.BAT", L"x",
+           ran(B + L"\\x.bat"), verdict::differed, nullptr}}},
+        {"Wine 10.0 at an empty element", s::wine_10_0,
+         {{"", {B + L"\\x.exe"}, CUR, A + L";;" + B, exe, L"x", NOTHING, verdict::differed,
+           nullptr}}},
+        {"Windows at an empty element", s::windows,
+         {{"", {B + L"\\x.exe"}, CUR, A + L";;" + B, exe, L"x", NOTHING, verdict::differed,
+           nullptr}}},
+        // Wine's own limits, each version's as measured; offered to no
+        // other shell.
+        {"Wine 10.0 in a current folder of 258", s::wine_10_0,
+         {{"", {A + L"\\x.exe"}, deep258, A, exe, L"x", NOTHING, verdict::beyond,
+           "Wine 10.0's measured limit"}}},
+        {"Wine 10.0 at a long folder after the answer", s::wine_10_0,
+         {{"", {A + L"\\x.exe"}, CUR, A + L";" + from_cur(l264), exe, L"x", NOTHING,
+           verdict::differed, nullptr}}},
         {"Wine 10.0 at an empty folder joined into 263, two pieces after", s::wine_10_0,
-         {b + L"\\x.exe"}, CUR, from_cur(l263) + L";" + b + L";" + c, exe, L"x", NOTHING,
-         verdict::beyond, L"Wine 10.0's cmd has"},
-        {"Wine 10.0 at the same folder, one piece after", s::wine_10_0, {b + L"\\x.exe"}, CUR,
-         from_cur(l263) + L";" + b, exe, L"x", NOTHING, verdict::differed, nullptr},
-        {"another Wine in a current folder of 258", s::other_wine, {a + L"\\x.exe"}, deep258,
-         a, exe, L"x", NOTHING, verdict::differed, nullptr},
-        {"another Wine at an empty element", s::other_wine, {b + L"\\x.exe"}, CUR,
-         a + L";;" + b, exe, L"x", NOTHING, verdict::differed, nullptr},
+         {{"", {B + L"\\x.exe"}, CUR, from_cur(l263) + L";" + B + L";" + C, exe, L"x", NOTHING,
+           verdict::beyond, "Wine 10.0's measured limit"}}},
+        {"Wine 10.0 at the same folder, one piece after", s::wine_10_0,
+         {{"", {B + L"\\x.exe"}, CUR, from_cur(l263) + L";" + B, exe, L"x", NOTHING,
+           verdict::differed, nullptr}}},
+        {"another Wine at an empty folder joined into 263", s::other_wine,
+         {{"", {B + L"\\x.exe"}, CUR, from_cur(l263) + L";" + B + L";" + C, exe, L"x", NOTHING,
+           verdict::differed, nullptr}}},
+        {"Windows at an empty folder joined into 263", s::windows,
+         {{"", {B + L"\\x.exe"}, CUR, from_cur(l263) + L";" + B + L";" + C, exe, L"x", NOTHING,
+           verdict::differed, nullptr}}},
+        {"another Wine at an empty element", s::other_wine,
+         {{"", {B + L"\\x.exe"}, CUR, A + L";;" + B, exe, L"x", NOTHING, verdict::differed,
+           nullptr}}},
         // Wine 10.0 misses a letter beyond ASCII in another case where it
         // adds the extension (measured; 8.0 does not). Windows documents
         // nothing of it: there such a case must agree.
-        {"Wine 10.0 and a letter in another case", s::wine_10_0, {a + L"\\p\u00e9.exe"}, CUR, a,
-         exe, L"p\u00c9", NOTHING, verdict::beyond, L"letter", true},
+        {"Wine 10.0 and a letter in another case", s::wine_10_0,
+         {{"", {A + L"\\p\u00e9.exe"}, CUR, A, exe, L"p\u00c9", NOTHING, verdict::beyond,
+           "letter", true}}},
         {"Wine 10.0 and a letter in another case, typed with the extension", s::wine_10_0,
-         {a + L"\\p\u00e9.exe"}, CUR, a, exe, L"p\u00c9.exe", NOTHING, verdict::differed,
-         nullptr, true},
-        {"Wine 8.0 and a letter in another case", s::wine_8_0, {a + L"\\p\u00e9.exe"}, CUR, a,
-         exe, L"p\u00c9", NOTHING, verdict::differed, nullptr, true},
-        {"another Wine and a letter in another case", s::other_wine, {a + L"\\p\u00e9.exe"}, CUR,
-         a, exe, L"p\u00c9", NOTHING, verdict::differed, nullptr, true},
+         {{"", {A + L"\\p\u00e9.exe"}, CUR, A, exe, L"p\u00c9.exe", NOTHING, verdict::differed,
+           nullptr, true}}},
+        {"Wine 8.0 and a letter in another case", s::wine_8_0,
+         {{"", {A + L"\\p\u00e9.exe"}, CUR, A, exe, L"p\u00c9", NOTHING, verdict::differed,
+           nullptr, true}}},
+        {"another Wine and a letter in another case", s::other_wine,
+         {{"", {A + L"\\p\u00e9.exe"}, CUR, A, exe, L"p\u00c9", NOTHING, verdict::differed,
+           nullptr, true}}},
+        {"Windows and a letter in another case", s::windows,
+         {{"", {A + L"\\p\u00e9.exe"}, CUR, A, exe, L"p\u00c9", NOTHING, verdict::differed,
+           nullptr, true}}},
         // cmd's own commands: no file runs for the name.
-        {"an own command", s::windows, {a + L"\\echo.exe"}, CUR, a, exe, L"echo", NOTHING,
-         verdict::by_design, L"own command", false, own_name::bare},
+        {"an own command", s::windows,
+         {{"", {A + L"\\echo.exe"}, CUR, A, exe, L"echo", own_output(), verdict::by_design,
+           "run as its own command", false, own_name::bare}}},
+        {"an own command that writes nothing", s::windows,
+         {{"", {A + L"\\rem.exe"}, CUR, A, exe, L"rem", NOTHING, verdict::by_design,
+           "run as its own command", false, own_name::bare}}},
         {"an own name, and cmd ran a probe of the tree", s::windows,
-         {a + L"\\echo.exe", b + L"\\echo.bat"}, CUR, folders, exe, L"echo",
-         ran(b + L"\\echo.bat"), verdict::differed, nullptr, false, own_name::bare},
-        {"an own name with an extension, Wine 8.0", s::wine_8_0, {a + L"\\echo.exe"}, CUR, a,
-         exe, L"echo.exe", NOTHING, verdict::by_design, L"own command", false,
-         own_name::with_extension},
-        {"an own name with an extension, Wine 10.0", s::wine_10_0, {a + L"\\echo.exe"}, CUR, a,
-         exe, L"echo.exe", NOTHING, verdict::differed, nullptr, false,
-         own_name::with_extension},
-        {"an own name with an extension, Windows", s::windows, {a + L"\\echo.exe"}, CUR, a, exe,
-         L"echo.exe", NOTHING, verdict::differed, nullptr, false, own_name::with_extension},
+         {{"", {A + L"\\echo.exe", B + L"\\echo.bat"}, CUR, ABC, exe, L"echo",
+           ran(B + L"\\echo.bat"), verdict::differed, nullptr, false, own_name::bare}}},
+        {"an own name with an extension, Wine 8.0", s::wine_8_0,
+         {{"", {A + L"\\echo.exe"}, CUR, A, exe, L"echo.exe", own_output(), verdict::by_design,
+           "run as its own command", false, own_name::with_extension}}},
     };
-    for (const tree_case &row : rows) {
-        std::wstring rule_file;
-        judgement j = verdict_on_tree(row, &rule_file);
-        EXPECT_EQ(j.outcome, row.expected) << row.name << " (the rule: " << text(rule_file) << ")";
-        if (row.why) {
-            EXPECT_TRUE(j.why && std::wcsstr(j.why, row.why))
-                << row.name << ": " << (j.why ? text(j.why) : "no reason");
-        }
+    for (const run_row &row : rows)
+        expect_run(row);
+}
+
+// Runs of several cases: a shell goes one way on each choice in a run, so
+// a case that one way explains alone may differ beside another.
+TEST(Verdicts, OneWayEachRun)
+{
+    using s = shell_kind;
+    const std::wstring exe = L".EXE";
+    const std::wstring l262 = long_for(262), l264 = long_for(264), l265 = long_for(265);
+    const std::wstring l263 = long_for(263), deep258 = folder_of(CUR, 258);
+    // Only Wine 8.0's limit explains both: it ends the search at an .exe
+    // joined into 262 units, and passes over one joined into 265.
+    const tree_case ends_at_262 = {"an .exe at 262, nothing ran",
+                                   {l262 + L"\\x.exe", B + L"\\x.exe"},
+                                   CUR,
+                                   l262 + L";" + B,
+                                   exe,
+                                   L"x",
+                                   NOTHING,
+                                   verdict::beyond,
+                                   "Wine 8.0's measured limit"};
+    const tree_case passes_265 = {"an .exe at 265, a later folder's ran",
+                                  {l265 + L"\\x.exe", B + L"\\x.exe"},
+                                  CUR,
+                                  l265 + L";" + B,
+                                  exe,
+                                  L"x",
+                                  ran(B + L"\\x.exe"),
+                                  verdict::agreed,
+                                  nullptr};
+    tree_case ends_at_262_differs = ends_at_262;
+    ends_at_262_differs.expected = verdict::differed;
+    ends_at_262_differs.way = nullptr;
+    // Wine 8.0 goes on past a relative folder whose full join is 265, where
+    // the rule's hit does not fit and ends the search.
+    const tree_case goes_past_265 = {"past a relative folder of 265",
+                                     {l265 + L"\\x.exe", B + L"\\x.exe"},
+                                     CUR,
+                                     from_cur(l265) + L";" + B,
+                                     exe,
+                                     L"x",
+                                     ran(B + L"\\x.exe"),
+                                     verdict::beyond,
+                                     "Wine 8.0's measured limit"};
+    // Only Wine 10.0's explains: an empty folder joined into 263 with two
+    // pieces after it.
+    const tree_case ends_at_263 = {"an empty folder at 263, nothing ran",
+                                   {B + L"\\x.exe"},
+                                   CUR,
+                                   from_cur(l263) + L";" + B + L";" + C,
+                                   exe,
+                                   L"x",
+                                   NOTHING,
+                                   verdict::differed,
+                                   nullptr};
+    const tree_case folder_passed = {"a folder passed over", {A + L"\\x.com\\", B + L"\\x.com"},
+                                     CUR, ABC, L".COM", L"x", ran(B + L"\\x.com"),
+                                     verdict::differed, nullptr};
+    const tree_case folder_ends = {"a folder that ends the search",
+                                   {A + L"\\x.com\\", B + L"\\x.com"},
+                                   CUR,
+                                   ABC,
+                                   L".COM",
+                                   L"x",
+                                   NOTHING,
+                                   verdict::differed,
+                                   nullptr};
+    const tree_case echo_file = {"echo.exe ran",        {A + L"\\echo.exe"}, CUR, A, exe,
+                                 L"echo.exe",           ran(A + L"\\echo.exe"),
+                                 verdict::agreed,       nullptr,
+                                 false,                 own_name::with_extension};
+    tree_case echo_own = {"echo.exe found, its own command ran",
+                          {A + L"\\echo.exe"},
+                          CUR,
+                          A,
+                          exe,
+                          L"eCHO.exe",
+                          own_output(),
+                          verdict::differed,
+                          nullptr,
+                          false,
+                          own_name::with_extension};
+    tree_case echo_none = {"no echo.bat, its own command ran",
+                           {A + L"\\echo.exe"},
+                           CUR,
+                           A,
+                           L".BAT",
+                           L"echo.bat",
+                           own_output(),
+                           verdict::agreed,
+                           nullptr,
+                           false,
+                           own_name::with_extension};
+    tree_case break_file = {"break ran its file", {A + L"\\break.exe"}, CUR, A, exe, L"break",
+                            ran(A + L"\\break.exe"), verdict::agreed, nullptr, false,
+                            own_name::bare};
+    tree_case break_nothing = {"break ran nothing", {A + L"\\break.exe"}, CUR, A, exe, L"BREAK",
+                               NOTHING, verdict::differed, nullptr, false, own_name::bare};
+    tree_case own_excused = echo_own;
+    own_excused.expected = verdict::by_design;
+    own_excused.way = "run as its own command";
+    tree_case long_bat_264 = {"a .bat at 264, and cmd ran it",
+                              {l264 + L"\\x.bat", B + L"\\x.bat"},
+                              CUR,
+                              l264 + L";" + B,
+                              L".BAT",
+                              L"x",
+                              ran(l264 + L"\\x.bat"),
+                              verdict::differed,
+                              nullptr};
+    tree_case stops_in_deep = {"a current folder of 258, nothing ran",
+                               {A + L"\\x.exe"},
+                               deep258,
+                               A,
+                               exe,
+                               L"x",
+                               NOTHING,
+                               verdict::differed,
+                               nullptr};
+    tree_case goes_past_265_differs = goes_past_265;
+    goes_past_265_differs.expected = verdict::differed;
+    goes_past_265_differs.way = nullptr;
+
+    const run_row rows[] = {
+        {"Wine 8.0's limit, each way at its join", s::wine_8_0, {ends_at_262, passes_265}},
+        // Wine's measured ways are offered under that Wine alone.
+        {"the same cases under Windows", s::windows, {ends_at_262_differs, passes_265}},
+        {"the same cases under Wine 10.0", s::wine_10_0, {ends_at_262_differs, passes_265}},
+        {"Wine 10.0's stop at 263 under Windows", s::windows, {ends_at_263}},
+        // Wine 8.0 goes on in a current folder of 258, which a shell that
+        // stops at the limit would not.
+        {"Wine 8.0 in a current folder of 258", s::wine_8_0,
+         {goes_past_265_differs, stops_in_deep}},
+        // A choice that goes two ways in a run excuses none of its cases.
+        {"a folder passed over and a folder that ends the search", s::windows,
+         {folder_passed, folder_ends}},
+        {"break run as a file and as nothing", s::windows, {break_file, break_nothing}},
+        {"echo.exe run as a file and as cmd's own command", s::wine_10_0, {echo_file, echo_own}},
+        // Wine 10.0 runs the file typed with an extension where there is
+        // one, and its own command where there is none: one way.
+        {"echo.exe and echo.bat under Wine 10.0", s::wine_10_0, {echo_file, echo_none}},
+        {"echo.exe as cmd's own command wherever typed", s::wine_8_0, {own_excused, echo_none}},
+        // Wine 10.0 ran a file that its limit does not name, where the
+        // rest of the run takes that limit.
+        {"Wine 10.0 ran a .bat joined into 264", s::wine_10_0, {ends_at_263, long_bat_264}},
+    };
+    for (const run_row &row : rows)
+        expect_run(row);
+}
+
+std::vector<std::string> lines_of_run(shell_kind shell, const std::vector<tree_case> &cases)
+{
+    std::vector<judged_case> judged;
+    for (const tree_case &each : cases)
+        judged.push_back(judged_on_tree(shell, each));
+    run_judgement j = judge_run(shell, judged);
+    std::vector<std::string> lines = count_lines(j);
+    for (const std::string &line : way_lines(j))
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(Verdicts, TheRunsLines)
+{
+    using s = shell_kind;
+    const tree_case folder_passed = {"", {A + L"\\x.com\\", B + L"\\x.com"}, CUR, ABC, L".COM",
+                                     L"x", ran(B + L"\\x.com"), verdict::agreed, nullptr};
+    tree_case folder_ends = folder_passed;
+    folder_ends.cmd = NOTHING;
+    const tree_case echo = {"", {A + L"\\echo.exe"}, CUR, A, L".EXE", L"Echo", own_output(),
+                            verdict::agreed, nullptr, false, own_name::bare};
+    tree_case break_file = echo;
+    break_file.typed = L"break";
+    break_file.tree = {A + L"\\break.exe"};
+    break_file.cmd = ran(A + L"\\break.exe");
+    tree_case break_nothing = break_file;
+    break_nothing.cmd = NOTHING;
+    const std::vector<std::string> one_way = {
+        "by design, 2: a folder named like a candidate: passed over",
+        "by design, 1: one of cmd's own names: run as its own command",
+        "this cmd: a folder named like a candidate: passed over, 2 cases",
+        "this cmd: own names typed bare: run as its own command: echo, 1 case",
+        "this cmd: own names typed bare: the file run: break, 1 case",
+    };
+    EXPECT_EQ(lines_of_run(s::windows, {folder_passed, folder_passed, echo, break_file}),
+              one_way);
+    const std::vector<std::string> two_ways = {
+        "this cmd: a folder named like a candidate: two ways: passed over, 1 case (0); the end"
+        " of the search, 2 cases (1, 2)",
+        "this cmd: own names typed bare: break went two ways: the file run, 1 case (3); run as"
+        " its own command, 1 case (4)",
+    };
+    EXPECT_EQ(lines_of_run(s::windows,
+                           {folder_passed, folder_ends, folder_ends, break_file, break_nothing}),
+              two_ways);
+}
+
+// What the rule names with given ways, on a hand-made tree.
+struct walk_row {
+    const char *name;
+    bool shows_long;  // the system shows paths past 259 units, as Wine does
+    std::vector<std::wstring> tree;
+    std::wstring cwd, path, pathext, typed;
+    std::vector<std::pair<choice, way>> ways;
+    std::wstring expected;  // the file; empty for none
+    bool own_command = false;
+    own_name own = own_name::no;
+};
+
+TEST(Verdicts, WaysOnHandMadeTrees)
+{
+    const std::pair<choice, way> wine_8 = {choice::limit, way::wine_8_0_limit},
+                                 wine_10 = {choice::limit, way::wine_10_0_limit},
+                                 stops = {choice::limit, way::stops_at_limit};
+    const std::wstring exe = L".EXE", l262 = long_for(262), l263 = long_for(263);
+    const std::wstring l264 = long_for(264), l265 = long_for(265);
+    // A folder for a candidate of five joined into 266 would itself be 260
+    // units, where Wine 8.0 ends the search for the folder alone. Joins of
+    // 262 units for the dotted name's extension join, "x.v1.BAT",
+    // and of 271 for a name of twelve, "x1234567.exe", in a folder of 258.
+    const std::wstring l262_dotted = long_for(262, 8), l271 = long_for(271, 12);
+    const std::wstring deep258 = folder_of(CUR, 258);
+    const walk_row rows[] = {
+        // Wine 8.0, as measured.
+        {"Wine 8.0 ends at an .exe joined into 262", true, {l262 + L"\\x.exe", B + L"\\x.exe"},
+         CUR, l262 + L";" + B, exe, L"x", {wine_8}, L""},
+        {"Wine 8.0 runs a .bat joined into 262", true,
+         {l262 + L"\\x.bat", B + L"\\x.exe"}, CUR, l262 + L";" + B, L".EXE;.BAT", L"x", {wine_8},
+         l262 + L"\\x.bat"},
+        {"Wine 8.0 passes over an .exe joined into 265", true,
+         {l265 + L"\\x.exe", B + L"\\x.exe"}, CUR, l265 + L";" + B, exe, L"x", {wine_8},
+         B + L"\\x.exe"},
+        {"Wine 8.0 ends at an .exe joined into 271", true,
+         {l271 + L"\\x1234567.exe", B + L"\\x1234567.exe"}, CUR, l271 + L";" + B, exe,
+         L"x1234567", {wine_8}, L""},
+        {"Wine 8.0 passes over a folder of 271 that holds none", true, {B + L"\\x1234567.exe"},
+         CUR, l271 + L";" + B, exe, L"x1234567", {wine_8}, B + L"\\x1234567.exe"},
+        {"Wine 8.0 runs x.bat typed so, joined into 265", true,
+         {l265 + L"\\x.bat", B + L"\\x.bat"}, CUR, l265 + L";" + B, exe, L"x.bat", {wine_8},
+         l265 + L"\\x.bat"},
+        {"Wine 8.0 ends at x.exe typed so, joined into 265", true,
+         {l265 + L"\\x.exe", B + L"\\x.exe"}, CUR, l265 + L";" + B, exe, L"x.exe", {wine_8},
+         L""},
+        // A dotted name that the shell tries as typed alone: Wine's limit
+        // counts its extension joins, but they are never hits.
+        {"a dotted name's extension join is no hit", true,
+         {l262_dotted + L"\\x.v1.bat", B + L"\\x.v1"}, CUR, l262_dotted + L";" + B, L".BAT",
+         L"x.v1", {wine_8}, B + L"\\x.v1"},
+        {"the same with the dotted name's extensions", true,
+         {l262_dotted + L"\\x.v1.bat", B + L"\\x.v1"}, CUR, l262_dotted + L";" + B, L".BAT",
+         L"x.v1", {wine_8, {choice::dotted, way::with_extensions}}, l262_dotted + L"\\x.v1.bat"},
+        // Wine 10.0, as measured.
+        {"Wine 10.0 ends at an empty folder joined into 263", true, {B + L"\\x.exe"}, CUR,
+         l263 + L";" + B + L";" + C, exe, L"x", {wine_10}, L""},
+        {"Wine 10.0 runs a .bat in a folder joined into 263", true,
+         {l263 + L"\\x.bat", B + L"\\x.com"}, CUR, l263 + L";" + B + L";" + C,
+         L".COM;.EXE;.BAT", L"x", {wine_10}, l263 + L"\\x.bat"},
+        {"Wine 10.0 ends at a .bat joined into 264", true, {l264 + L"\\x.bat", B + L"\\x.bat"},
+         CUR, l264 + L";" + B, L".BAT", L"x", {wine_10}, L""},
+        {"Wine 10.0 ends at x.bat typed so, joined into 262", true,
+         {l262 + L"\\x.bat", B + L"\\x.bat"}, CUR, l262 + L";" + B, exe, L"x.bat", {wine_10},
+         L""},
+        // The current folder set aside as a list folder is.
+        {"a shell that stops, in a current folder of 258", false, {A + L"\\x.exe"}, deep258, A,
+         exe, L"x", {stops}, L""},
+        {"the rule in a current folder of 258", false, {A + L"\\x.exe"}, deep258, A, exe, L"x",
+         {}, A + L"\\x.exe"},
+        // An own name: the file where the search finds one, else cmd's own
+        // command.
+        {"echo.exe found", true, {A + L"\\echo.exe"}, CUR, A, exe, L"echo.exe",
+         {{choice::own_command, way::own_command_where_none}}, A + L"\\echo.exe", false,
+         own_name::with_extension},
+        {"echo.exe not found", true, {A + L"\\echo.bat"}, CUR, A, exe, L"echo.exe",
+         {{choice::own_command, way::own_command_where_none}}, L"", true,
+         own_name::with_extension},
+    };
+    for (const walk_row &row : rows) {
+        truth_case c;
+        c.path = row.path;
+        c.pathext = row.pathext;
+        c.typed = row.typed;
+        c.own = row.own;
+        rule_ways ways;
+        for (const auto &each : row.ways)
+            ways[each.first] = each.second;
+        rule_answer a = search_rule(c, row.cwd, ways, fake_tree(row.tree, row.shows_long));
+        EXPECT_TRUE(same_file(a.file, row.expected))
+            << row.name << ": " << text(a.file) << ", not " << text(row.expected);
+        EXPECT_EQ(a.own_command, row.own_command) << row.name;
+    }
+}
+
+// What cmd wrote, read as its answer.
+struct output_row {
+    const char *name;
+    std::string out;
+    unsigned long status;
+    bool own_name;
+    bool readable;
+    std::wstring file;
+    bool own_output;
+};
+
+TEST(Verdicts, CmdsOutputRead)
+{
+    const std::wstring bat = A + L"\\x.bat", com = A + L"\\x.com";
+    const std::string probe_line = text(com) + "\n";
+    const output_row rows[] = {
+        {"nothing", "", 9009, false, true, L"", false},
+        {"a script's token", "TOKEN1\r\n", 0, false, true, bat, false},
+        {"a probe's path", probe_line, 0, false, true, com, false},
+        {"a probe's path with another status", probe_line, 1, false, false, L"", false},
+        {"a probe that could not name itself", "\n", 1, false, false, L"", false},
+        {"the same for an own name", "\n", 1, true, false, L"", false},
+        {"other output", "ECHO is on.\r\n", 0, false, false, L"", false},
+        {"an own command's output", "ECHO is on.\r\n", 0, true, true, L"", true},
+        {"an own name's output beside a probe's", "exe\r\n" + probe_line, 0, true, false, L"",
+         false},
+        {"two probes' lines", probe_line + probe_line, 0, true, false, L"", false},
+    };
+    line_reader file_of = [&](const std::string &line) {
+        return line == "TOKEN1" ? bat : line == text(com) ? com : std::wstring();
+    };
+    for (const output_row &row : rows) {
+        program_run run;
+        run.out = row.out;
+        run.status = row.status;
+        answer a = read_shell_output(run, row.own_name, file_of);
+        EXPECT_EQ(a.readable, row.readable) << row.name;
+        EXPECT_TRUE(same_file(a.file, row.file)) << row.name << ": " << text(a.file);
+        EXPECT_EQ(a.own_output, row.own_output) << row.name;
+        EXPECT_EQ(a.status, row.status) << row.name;
     }
 }
 

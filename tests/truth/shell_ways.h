@@ -1,0 +1,31 @@
+// The shells that decide the truth test's cases, and the ways each may
+// take on every choice of the search rule: the rule's own, the way
+// measured of that shell where one was, and the rule's other ways by
+// which pathseek differs from any cmd by design.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "search_rule.h"
+
+// Windows' own cmd, or Wine's, of a version whose cmd was measured or of
+// another.
+enum class shell_kind { windows, wine_8_0, wine_10_0, other_wine };
+
+// From Wine's version ("8.0", "10.0.1"), empty on Windows.
+shell_kind shell_of(const std::string &wine_version);
+
+// The ways that shell may take on a choice, in the order that a run tries
+// them: the rule's own first, then the shell's measured way, then the
+// others. A choice with one way only is the rule's wherever that shell
+// decides it. form: how an own name is typed, for that choice.
+std::vector<way> ways_offered(shell_kind shell, choice which, own_name form = own_name::no);
+
+// Whether a way is a Wine version's own, measured there and offered there
+// alone ("beyond this cmd"), or one by which pathseek differs by design.
+bool measured_of_wine(way w);
+
+// The choice, and a way on it, as the run's lines write them.
+const char *choice_text(choice which);
+const char *way_text(choice which, way w);
