@@ -478,6 +478,32 @@ TEST(Verdicts, OneWayEachRun)
                                NOTHING,
                                verdict::differed,
                                nullptr};
+    // A dotted name that only its extensions find, past a long folder
+    // that holds it too: excused on the dotted name, it still turns on
+    // the limit.
+    const std::wstring l262_dotted = long_for(262, 8);
+    tree_case dotted_past_long = {"a dotted name past a long folder",
+                                  {l262_dotted + L"\\x.v1.exe", B + L"\\x.v1.exe"},
+                                  CUR,
+                                  l262_dotted + L";" + B,
+                                  exe,
+                                  L"x.v1",
+                                  ran(B + L"\\x.v1.exe"),
+                                  verdict::by_design,
+                                  "dotted"};
+    // A dotted name that only its extensions find, where nothing is long.
+    const tree_case dotted_found = {"a dotted name found with an extension",
+                                    {A + L"\\x.v1.exe", B + L"\\x.v1.com"},
+                                    CUR,
+                                    ABC,
+                                    L".COM;.EXE",
+                                    L"x.v1",
+                                    ran(A + L"\\x.v1.exe"),
+                                    verdict::by_design,
+                                    "dotted"};
+    tree_case dotted_past_long_differs = dotted_past_long;
+    dotted_past_long_differs.expected = verdict::differed;
+    dotted_past_long_differs.way = nullptr;
     tree_case goes_past_265_differs = goes_past_265;
     goes_past_265_differs.expected = verdict::differed;
     goes_past_265_differs.way = nullptr;
@@ -488,6 +514,11 @@ TEST(Verdicts, OneWayEachRun)
         {"the same cases under Windows", s::windows, {ends_at_262_differs, passes_265}},
         {"the same cases under Wine 10.0", s::wine_10_0, {ends_at_262_differs, passes_265}},
         {"Wine 10.0's stop at 263 under Windows", s::windows, {ends_at_263}},
+        {"a dotted name past a long folder", s::windows, {passes_265, dotted_past_long}},
+        // Where the limit went two ways, a case that turns on it differs,
+        // though the way that the others take on another choice explains it.
+        {"the same where the limit went two ways", s::windows,
+         {ends_at_262_differs, passes_265, dotted_found, dotted_past_long_differs}},
         // Wine 8.0 goes on in a current folder of 258, which a shell that
         // stops at the limit would not.
         {"Wine 8.0 in a current folder of 258", s::wine_8_0,
@@ -616,6 +647,8 @@ TEST(Verdicts, WaysOnHandMadeTrees)
         {"Wine 10.0 runs a .bat in a folder joined into 263", true,
          {l263 + L"\\x.bat", B + L"\\x.com"}, CUR, l263 + L";" + B + L";" + C,
          L".COM;.EXE;.BAT", L"x", {wine_10}, l263 + L"\\x.bat"},
+        {"Wine 10.0 ends at an .exe joined into 262", true, {l262 + L"\\x.exe", B + L"\\x.exe"},
+         CUR, l262 + L";" + B, exe, L"x", {wine_10}, L""},
         {"Wine 10.0 ends at a .bat joined into 264", true, {l264 + L"\\x.bat", B + L"\\x.bat"},
          CUR, l264 + L";" + B, L".BAT", L"x", {wine_10}, L""},
         {"Wine 10.0 ends at x.bat typed so, joined into 262", true,
