@@ -379,22 +379,22 @@ run_judgement judge_run(shell_kind shell, const std::vector<judged_case> &cases)
             // The way that explained it: of the run's ways other than the
             // rule's, the first without which it is not explained, one of
             // Wine's own where one is. Where each would do alone (two ways
-            // that both end the search), the first on a choice that the
+            // that both end the search), the first so on a choice that the
             // answer turns on.
-            int design = -1, beyond = -1, any = -1;
+            int needed[2] = {-1, -1}, alone[2] = {-1, -1};  // by design, beyond
             for (size_t p = 0; !differed && p < keys[n].size(); p++) {
                 if (run_places[p] == 0 || !turns_on(k.table, p))
                     continue;
                 std::vector<size_t> without = run_places;
                 without[p] = 0;
                 int key = keys[n][p];
-                any = any < 0 ? key : any;
-                if (explains(k.table.answers[combination(k.table, without)], k.cmd))
-                    continue;
-                int &slot = measured_of_wine(k.table.ways[p][run_places[p]]) ? beyond : design;
-                slot = slot < 0 ? key : slot;
+                bool wine = measured_of_wine(k.table.ways[p][run_places[p]]);
+                alone[wine] = alone[wine] < 0 ? key : alone[wine];
+                if (!explains(k.table.answers[combination(k.table, without)], k.cmd))
+                    needed[wine] = needed[wine] < 0 ? key : needed[wine];
             }
-            v.counted = beyond >= 0 ? beyond : design >= 0 ? design : any;
+            for (int key : {needed[1], needed[0], alone[1], alone[0]})
+                v.counted = v.counted < 0 ? key : v.counted;
             differed = differed || v.counted < 0;
             if (!differed) {
                 const run_choice &c = j.choices[v.counted];
