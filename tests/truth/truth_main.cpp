@@ -78,7 +78,10 @@ bool exists(const std::wstring &path)
 
 std::wstring describe(const answer &a)
 {
-    std::wstring text = a.file.empty() ? (a.readable ? L"(none)" : L"(unreadable)") : a.file;
+    std::wstring text = !a.file.empty()  ? a.file
+                        : a.own_output ? L"(its own command)"
+                        : a.readable   ? L"(none)"
+                                       : L"(unreadable)";
     std::wstring written = a.written;
     while (!written.empty() && (written.back() == L'\n' || written.back() == L'\r'))
         written.pop_back();

@@ -49,9 +49,8 @@ std::vector<int> keys_of(const std::vector<run_choice> &choices, const judged_ca
 }
 
 // Takes from each choice the ways that no combination of the active cases
-// holds any more, until none goes. False where a choice has none left, and
-// *emptied is that choice.
-bool narrow(open_ways &open, const std::vector<const evidence *> &active, int *emptied)
+// holds any more, until none goes. False where a choice has none left.
+bool narrow(open_ways &open, const std::vector<const evidence *> &active)
 {
     for (bool changed = true; changed;) {
         changed = false;
@@ -75,10 +74,8 @@ bool narrow(open_ways &open, const std::vector<const evidence *> &active, int *e
                     ways[w] = ways[w] && held[k][w];
                     any = any || ways[w];
                 }
-                if (!any) {
-                    *emptied = e->choices[k];
+                if (!any)
                     return false;
-                }
             }
         }
     }
@@ -98,8 +95,7 @@ bool settle(open_ways &open, size_t first, const std::vector<const evidence *> &
         open_ways tried = open;
         tried[first].assign(tried[first].size(), false);
         tried[first][w] = true;
-        int emptied = -1;
-        if (narrow(tried, active, &emptied) && settle(tried, first + 1, active, steps)) {
+        if (narrow(tried, active) && settle(tried, first + 1, active, steps)) {
             open = tried;
             return true;
         }
@@ -123,18 +119,17 @@ std::vector<const evidence *> active_cases(const std::vector<evidence> &all,
     return active;
 }
 
-// Whether one way on each choice explains every case: false with the
-// choice that could not be settled.
+// Whether one way on each choice explains every active case; *open then
+// holds the ways taken.
 bool decide(const std::vector<run_choice> &choices, const std::vector<evidence> &all,
-            const std::vector<bool> &split, int last, open_ways *open, int *failed)
+            const std::vector<bool> &split, int last, open_ways *open)
 {
     open->clear();
     for (size_t k = 0; k < choices.size(); k++)
         open->push_back(std::vector<bool>(choices[k].ways.size(), !split[k]));
     std::vector<const evidence *> active = active_cases(all, split, last);
     unsigned steps = 0;
-    *failed = -1;
-    if (!narrow(*open, active, failed))
+    if (!narrow(*open, active))
         return false;
     // A choice that went more than one way keeps no way; the search passes
     // over it by leaving it one.
@@ -237,6 +232,156 @@ std::wstring answer_text(const rule_answer &a)
     return a.file.empty() ? L"(none)" : a.file;
 }
 
+// The run's choices: each of the rule's, and each own name with each form
+// typed.
+std::vector<run_choice> run_choices(shell_kind shell, const std::vector<judged_case> &cases)
+{
+    std::vector<run_choice> choices;
+    for (int k = 0; k < (int)choice::own_command; k++)
+        choices.push_back(choice_of((choice)k, L"", own_name::no, ways_offered(shell, (choice)k)));
+    for (const judged_case &k : cases) {
+        if (k.c.own == own_name::no)
+            continue;
+        bool known = false;
+        for (const run_choice &c : choices)
+            known = known || (c.which == choice::own_command && c.own == own_of(k.c) &&
+                              c.form == k.c.own);
+        if (!known)
+            choices.push_back(choice_of(choice::own_command, own_of(k.c), k.c.own,
+                                        ways_offered(shell, choice::own_command, k.c.own)));
+    }
+    return choices;
+}
+
+// What case number n may decide: the choices it turns on and the ways on
+// them that explain what cmd did; none where cmd's answer is unreadable.
+evidence evidence_of(size_t n, const judged_case &k, const std::vector<int> &keys)
+{
+    evidence e = {n, {}, {}};
+    std::vector<size_t> turning;
+    for (size_t p = 0; p < k.table.in_play.size(); p++)
+        if (turns_on(k.table, p)) {
+            turning.push_back(p);
+            e.choices.push_back(keys[p]);
+        }
+    for (size_t position = 0; position < k.table.answers.size(); position++) {
+        // Each combination once: a choice that the answer does not turn on
+        // at its first way.
+        std::vector<size_t> places = places_of(k.table, position), ways;
+        bool once = true;
+        for (size_t p = 0; p < places.size(); p++)
+            once = once && (places[p] == 0 ||
+                            std::find(turning.begin(), turning.end(), p) != turning.end());
+        if (!once || !explains(k.table.answers[position], k.cmd))
+            continue;
+        for (size_t p : turning)
+            ways.push_back(places[p]);
+        e.explaining.push_back(ways);
+    }
+    return e;
+}
+
+// One way on each choice, where one explains all its cases; otherwise the
+// earliest choice that no way settles went more than one way, and the rest
+// are decided without its cases.
+void take_ways(std::vector<run_choice> *choices, const std::vector<evidence> &all)
+{
+    std::vector<bool> split(choices->size());
+    open_ways open;
+    while (!decide(*choices, all, split, -1, &open))
+        for (int last = 0; last < (int)choices->size(); last++) {
+            open_ways part;
+            if (!split[last] && !decide(*choices, all, split, last, &part)) {
+                split[last] = true;
+                break;
+            }
+        }
+    for (size_t k = 0; k < choices->size(); k++)
+        (*choices)[k].taken =
+            split[k] ? -1 : (int)(std::find(open[k].begin(), open[k].end(), true) - open[k].begin());
+}
+
+// The cases of each way of a choice that went more than one: the first way
+// that explains each with the run's ways on the others.
+void sort_by_way(run_judgement *j, const std::vector<judged_case> &cases,
+                 const std::vector<std::vector<int>> &keys)
+{
+    for (size_t key = 0; key < j->choices.size(); key++) {
+        run_choice &c = j->choices[key];
+        if (c.taken >= 0)
+            continue;
+        c.by_way.assign(c.ways.size() + 1, {});
+        for (size_t n : c.told) {
+            const judged_case &k = cases[n];
+            size_t p = std::find(keys[n].begin(), keys[n].end(), (int)key) - keys[n].begin();
+            size_t first = c.ways.size();
+            for (size_t position = 0; position < k.table.answers.size(); position++) {
+                std::vector<size_t> places = places_of(k.table, position);
+                if (position_under(*j, k, keys[n], places) == position &&
+                    explains(k.table.answers[position], k.cmd))
+                    first = std::min(first, places[p]);
+            }
+            c.by_way[first].push_back(n);
+        }
+    }
+}
+
+case_verdict judge_case(const run_judgement &j, const judged_case &k, const std::vector<int> &keys)
+{
+    case_verdict v;
+    const rule_answer &rule = k.table.answers[0];
+    bool differed = false, needs_excuse = false;
+    for (const answer &program : k.programs) {
+        // A hit through the list is printed as a full path; a relative
+        // one would name another file wherever the caller stands.
+        bool in_form = program.readable && (!rule.from_list || program.full_path);
+        if (k.cmd.readable && in_form && same_file(program.file, k.cmd.file))
+            continue;
+        if (!k.cmd.readable || !in_form || !same_file(program.file, rule.file))
+            differed = true;
+        needs_excuse = true;
+    }
+    if (needs_excuse && !differed) {
+        std::vector<size_t> places(keys.size());
+        size_t under = position_under(j, k, keys, places);
+        std::vector<size_t> run_places = places_of(k.table, under);
+        // Not excused where the answer turns on a choice that went more
+        // than one way, nor where the run's ways name another answer.
+        differed = !explains(k.table.answers[under], k.cmd);
+        for (size_t p = 0; p < keys.size(); p++)
+            differed = differed ||
+                       (j.choices[keys[p]].taken < 0 && turns_under_run(j, k, keys, p));
+        // The way that explained it: of the run's ways other than the
+        // rule's, the first without which it is not explained, one of
+        // Wine's own where one is. Where each would do alone (two ways
+        // that both end the search), the first so on a choice that the
+        // answer turns on.
+        int needed[2] = {-1, -1}, alone[2] = {-1, -1};  // by design, beyond
+        for (size_t p = 0; !differed && p < keys.size(); p++) {
+            if (run_places[p] == 0 || !turns_on(k.table, p))
+                continue;
+            std::vector<size_t> without = run_places;
+            without[p] = 0;
+            int key = keys[p];
+            bool wine = measured_of_wine(k.table.ways[p][run_places[p]]);
+            alone[wine] = alone[wine] < 0 ? key : alone[wine];
+            if (!explains(k.table.answers[combination(k.table, without)], k.cmd))
+                needed[wine] = needed[wine] < 0 ? key : needed[wine];
+        }
+        for (int key : {needed[1], needed[0], alone[1], alone[0]})
+            v.counted = v.counted < 0 ? key : v.counted;
+        differed = differed || v.counted < 0;
+        if (!differed) {
+            const run_choice &c = j.choices[v.counted];
+            v.outcome =
+                measured_of_wine(c.ways[c.taken]) ? verdict::beyond : verdict::by_design;
+        }
+    }
+    if (differed)
+        v.outcome = verdict::differed;
+    return v;
+}
+
 }  // namespace
 
 const char *verdict_name(verdict v)
@@ -257,155 +402,27 @@ bool explains(const rule_answer &rule, const answer &cmd)
 run_judgement judge_run(shell_kind shell, const std::vector<judged_case> &cases)
 {
     run_judgement j;
-    for (int k = 0; k < (int)choice::own_command; k++)
-        j.choices.push_back(choice_of((choice)k, L"", own_name::no, ways_offered(shell, (choice)k)));
-    for (const judged_case &k : cases) {
-        if (k.c.own == own_name::no)
-            continue;
-        bool known = false;
-        for (const run_choice &c : j.choices)
-            known = known || (c.which == choice::own_command && c.own == own_of(k.c) &&
-                              c.form == k.c.own);
-        if (!known)
-            j.choices.push_back(choice_of(choice::own_command, own_of(k.c), k.c.own,
-                                          ways_offered(shell, choice::own_command, k.c.own)));
-    }
-
+    j.choices = run_choices(shell, cases);
     // The cases that may decide a choice: cmd's answer is readable, some
     // ways explain it, and it turns on the choice.
+    std::vector<std::vector<int>> keys;
     std::vector<evidence> all;
-    std::vector<std::vector<int>> keys(cases.size());
     for (size_t n = 0; n < cases.size(); n++) {
-        const judged_case &k = cases[n];
-        keys[n] = keys_of(j.choices, k);
-        evidence e = {n, {}, {}};
-        std::vector<size_t> turning;
-        for (size_t p = 0; p < k.table.in_play.size(); p++)
-            if (turns_on(k.table, p)) {
-                turning.push_back(p);
-                e.choices.push_back(keys[n][p]);
-            }
-        for (size_t position = 0; position < k.table.answers.size(); position++) {
-            std::vector<size_t> places = places_of(k.table, position), ways;
-            bool first_of_kind = true;  // the ways that do not matter at their first
-            for (size_t p = 0; p < places.size(); p++)
-                first_of_kind = first_of_kind &&
-                                (places[p] == 0 || std::find(turning.begin(), turning.end(), p) !=
-                                                       turning.end());
-            if (!first_of_kind || !explains(k.table.answers[position], k.cmd))
-                continue;
-            for (size_t p : turning)
-                ways.push_back(places[p]);
-            e.explaining.push_back(ways);
-        }
+        keys.push_back(keys_of(j.choices, cases[n]));
+        evidence e = evidence_of(n, cases[n], keys[n]);
         if (!e.choices.empty() && !e.explaining.empty())
             all.push_back(e);
     }
-
-    // One way on each choice, where one explains all its cases; otherwise
-    // the earliest choice that no way settles went more than one way, and
-    // the rest are decided without its cases.
-    std::vector<bool> split(j.choices.size());
-    open_ways open;
-    for (;;) {
-        int failed = -1;
-        if (decide(j.choices, all, split, -1, &open, &failed))
-            break;
-        for (int last = 0; last < (int)j.choices.size(); last++) {
-            open_ways part;
-            if (!split[last] && !decide(j.choices, all, split, last, &part, &failed)) {
-                split[last] = true;
-                break;
-            }
-        }
-    }
-    for (size_t k = 0; k < j.choices.size(); k++) {
-        run_choice &c = j.choices[k];
-        c.taken = split[k] ? -1 : (int)(std::find(open[k].begin(), open[k].end(), true) -
-                                        open[k].begin());
-    }
+    take_ways(&j.choices, all);
     // The cases that told each choice: those that decided the run, whose
     // answer turns on it with the run's ways on the others.
     for (const evidence &e : all)
         for (size_t p = 0; p < keys[e.number].size(); p++)
             if (turns_under_run(j, cases[e.number], keys[e.number], p))
                 j.choices[keys[e.number][p]].told.push_back(e.number);
-    // The cases of each way of a choice that went more than one: the first
-    // way that explains each with the run's other ways.
-    for (size_t key = 0; key < j.choices.size(); key++) {
-        run_choice &c = j.choices[key];
-        if (c.taken >= 0)
-            continue;
-        c.by_way.assign(c.ways.size() + 1, {});
-        for (size_t n : c.told) {
-            const judged_case &k = cases[n];
-            size_t first = c.ways.size();
-            for (size_t position = 0; position < k.table.answers.size(); position++) {
-                std::vector<size_t> places = places_of(k.table, position);
-                size_t p = std::find(keys[n].begin(), keys[n].end(), (int)key) - keys[n].begin();
-                if (position_under(j, k, keys[n], places) == position &&
-                    explains(k.table.answers[position], k.cmd))
-                    first = std::min(first, places[p]);
-            }
-            c.by_way[first].push_back(n);
-        }
-    }
-
-    for (size_t n = 0; n < cases.size(); n++) {
-        const judged_case &k = cases[n];
-        case_verdict v;
-        const rule_answer &rule = k.table.answers[0];
-        bool differed = false, needs_excuse = false;
-        for (const answer &program : k.programs) {
-            // A hit through the list is printed as a full path; a relative
-            // one would name another file wherever the caller stands.
-            bool in_form = program.readable && (!rule.from_list || program.full_path);
-            if (k.cmd.readable && in_form && same_file(program.file, k.cmd.file))
-                continue;
-            if (!k.cmd.readable || !in_form || !same_file(program.file, rule.file))
-                differed = true;
-            needs_excuse = true;
-        }
-        if (needs_excuse && !differed) {
-            std::vector<size_t> places(keys[n].size());
-            size_t under = position_under(j, k, keys[n], places);
-            std::vector<size_t> run_places = places_of(k.table, under);
-            // Not excused where the answer turns on a choice that went more
-            // than one way, nor where the run's ways name another answer.
-            differed = !explains(k.table.answers[under], k.cmd);
-            for (size_t p = 0; p < keys[n].size(); p++)
-                differed = differed ||
-                           (j.choices[keys[n][p]].taken < 0 && turns_under_run(j, k, keys[n], p));
-            // The way that explained it: of the run's ways other than the
-            // rule's, the first without which it is not explained, one of
-            // Wine's own where one is. Where each would do alone (two ways
-            // that both end the search), the first so on a choice that the
-            // answer turns on.
-            int needed[2] = {-1, -1}, alone[2] = {-1, -1};  // by design, beyond
-            for (size_t p = 0; !differed && p < keys[n].size(); p++) {
-                if (run_places[p] == 0 || !turns_on(k.table, p))
-                    continue;
-                std::vector<size_t> without = run_places;
-                without[p] = 0;
-                int key = keys[n][p];
-                bool wine = measured_of_wine(k.table.ways[p][run_places[p]]);
-                alone[wine] = alone[wine] < 0 ? key : alone[wine];
-                if (!explains(k.table.answers[combination(k.table, without)], k.cmd))
-                    needed[wine] = needed[wine] < 0 ? key : needed[wine];
-            }
-            for (int key : {needed[1], needed[0], alone[1], alone[0]})
-                v.counted = v.counted < 0 ? key : v.counted;
-            differed = differed || v.counted < 0;
-            if (!differed) {
-                const run_choice &c = j.choices[v.counted];
-                v.outcome =
-                    measured_of_wine(c.ways[c.taken]) ? verdict::beyond : verdict::by_design;
-            }
-        }
-        if (differed)
-            v.outcome = verdict::differed;
-        j.verdicts.push_back(v);
-    }
+    sort_by_way(&j, cases, keys);
+    for (size_t n = 0; n < cases.size(); n++)
+        j.verdicts.push_back(judge_case(j, cases[n], keys[n]));
     return j;
 }
 

@@ -233,10 +233,6 @@ void expect_run(const run_row &row)
     }
 }
 
-// The folder's and the limit's choices as the counting lines name them.
-const char *const FOLDER = "a folder named like a candidate";
-const char *const LIMIT = "a place joined with a candidate past 259 units";
-
 // Runs of one case: each way on its own.
 TEST(Verdicts, EachWayOnHandMadeTrees)
 {
