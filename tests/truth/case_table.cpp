@@ -92,11 +92,11 @@ bool same_answer(const rule_answer &a, const rule_answer &b)
     return a.own_command == b.own_command && same_file(a.file, b.file);
 }
 
-bool turns_on(const case_table &t, size_t index)
+bool turns_on(const case_table &t, size_t index, const combinations &among)
 {
     for (size_t position = 0; position < t.answers.size(); position++) {
         std::vector<size_t> places = places_of(t, position);
-        if (places[index] != 0)
+        if (places[index] != 0 || (among && !among(places)))
             continue;
         for (size_t other = 1; other < t.ways[index].size(); other++) {
             places[index] = other;

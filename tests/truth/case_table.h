@@ -2,6 +2,7 @@
 // ways that a shell may take on the choices in play there.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,7 @@ std::vector<size_t> places_of(const case_table &t, size_t position);
 bool same_answer(const rule_answer &a, const rule_answer &b);
 
 // Whether the case's answer turns on the choice in play at index: two
-// combinations that differ there alone name different answers.
-bool turns_on(const case_table &t, size_t index);
+// combinations that differ there alone name different answers. Where
+// among is given, only the combinations whose places it takes count.
+using combinations = std::function<bool(const std::vector<size_t> &places)>;
+bool turns_on(const case_table &t, size_t index, const combinations &among = nullptr);

@@ -155,18 +155,9 @@ size_t position_under(const run_judgement &j, const judged_case &k, const std::v
 bool turns_under_run(const run_judgement &j, const judged_case &k, const std::vector<int> &keys,
                      size_t p)
 {
-    const case_table &t = k.table;
-    for (size_t position = 0; position < t.answers.size(); position++) {
-        std::vector<size_t> places = places_of(t, position);
-        if (places[p] != 0 || position_under(j, k, keys, places, p) != position)
-            continue;
-        for (size_t w = 1; w < t.ways[p].size(); w++) {
-            places[p] = w;
-            if (!same_answer(t.answers[position], t.answers[combination(t, places)]))
-                return true;
-        }
-    }
-    return false;
+    return turns_on(k.table, p, [&](const std::vector<size_t> &places) {
+        return position_under(j, k, keys, places, p) == combination(k.table, places);
+    });
 }
 
 run_choice choice_of(choice which, const std::wstring &own, own_name form,
