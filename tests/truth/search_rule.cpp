@@ -96,7 +96,8 @@ bool ends_with(const std::wstring &text, const wchar_t *tail)
 
 bool wine_limit(const rule_ways &ways)
 {
-    return ways[choice::limit] == way::wine_8_0_limit || ways[choice::limit] == way::wine_10_0_limit;
+    way limit = ways[choice::limit];
+    return limit == way::wine_8_0_limit || limit == way::wine_10_0_limit;
 }
 
 // The list elements searched before the first empty one (a leading ";" or
@@ -146,7 +147,7 @@ enum class wine_step { sees, passes_over, stops, stops_where_none_lies };
 // such steps: where it lies, a .bat or .cmd runs and a .com or .exe ends
 // the search at every join past 259 units, and where it does not, the
 // folder is passed over (measured from 255 to 275, the folder with and
-// without a trailing "", the file there or only in a later folder). A
+// without a trailing "\", the file there or only in a later folder). A
 // list folder whose full path reaches 260 units ends the search with
 // "File name is too long." on standard error.
 //
@@ -156,10 +157,10 @@ enum class wine_step { sees, passes_over, stops, stops_where_none_lies };
 // then counts as one folder: where the folder holds no candidate at all,
 // the search ends with nothing unless one piece alone follows (a .bat
 // there after a .com and an .exe that are not runs; measured at 262 to
-// 264 with one to three pieces after). A place whose full path, its trailing "\" kept,
-// joined with "\" and the name as typed reaches 260 units ends the search
-// with nothing (status 9009) whatever it holds: the current folder for a
-// name without a folder part, and every list folder.
+// 264 with one to three pieces after). A place whose full path, its
+// trailing "\" kept, joined with "\" and the name as typed reaches 260
+// units ends the search with nothing (status 9009) whatever it holds: the
+// current folder for a name without a folder part, and every list folder.
 //
 // Microsoft documents no such limit of Windows' cmd, so there these ways
 // are never offered.
@@ -271,12 +272,13 @@ rule_answer walk(const truth_case &c, const std::wstring &cwd,
                 seen = probe(path, true);
                 if (kept > LONGEST_PATH || path.size() > LONGEST_PATH) {
                     bool script = ends_with(name, L".bat") || ends_with(name, L".cmd");
-                    wine_step step =
-                        wine_limit_step(limit, kept, path.size(), seen.found, script,
-                                        !candidates[k].extension_added, pieces_after(c.path, number));
+                    bool as_typed = !candidates[k].extension_added;
+                    wine_step step = wine_limit_step(limit, kept, path.size(), seen.found, script,
+                                                     as_typed, pieces_after(c.path, number));
                     if (step == wine_step::stops)
                         return rule_answer();
-                    stops_after_place = stops_after_place || step == wine_step::stops_where_none_lies;
+                    if (step == wine_step::stops_where_none_lies)
+                        stops_after_place = true;
                     if (step != wine_step::sees)
                         continue;
                 }

@@ -287,9 +287,10 @@ void take_ways(std::vector<run_choice> *choices, const std::vector<evidence> &al
                 break;
             }
         }
-    for (size_t k = 0; k < choices->size(); k++)
-        (*choices)[k].taken =
-            split[k] ? -1 : (int)(std::find(open[k].begin(), open[k].end(), true) - open[k].begin());
+    for (size_t k = 0; k < choices->size(); k++) {
+        auto first_open = std::find(open[k].begin(), open[k].end(), true);
+        (*choices)[k].taken = split[k] ? -1 : (int)(first_open - open[k].begin());
+    }
 }
 
 // The cases of each way of a choice that went more than one: the first way
