@@ -83,7 +83,8 @@ struct candidate {
     bool extension_added;
     // Joined where Wine's limit counts, but never a hit: a dotted name
     // that the shell tries as typed alone, while Wine's cmd, whose limit
-    // this is, also joins it with each extension.
+    // this is, also joins it with each extension (measured). Windows' cmd
+    // is never offered that limit: Microsoft documents none of it.
     bool joined_only;
 };
 
