@@ -56,7 +56,6 @@ probe_result system_probe(const std::wstring &full, bool past_limit)
     FindClose(h);
     result.found = true;
     result.folder = (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    result.stored = record.cFileName;
     return result;
 }
 
@@ -116,15 +115,17 @@ size_t elements_before_empty(const std::wstring &path)
     return before + 1;
 }
 
-// How many pieces of PATH, split at every ";", follow list element number.
-size_t pieces_after(const std::wstring &path, int number)
+// Whether what follows list element number in PATH, after its ";", is one
+// element written plainly: no further ";" and no quote.
+bool plain_element_follows(const std::wstring &path, int number)
 {
     std::vector<std::wstring> pieces = reference_tokens(path);
     int seen = 0;
     for (size_t k = 0; k < pieces.size(); k++)
         if (!pieces[k].empty() && ++seen == number)
-            return pieces.size() - k - 1;
-    return 0;
+            return k + 2 == pieces.size() && !pieces[k + 1].empty() &&
+                   pieces[k + 1].find(L'"') == std::wstring::npos;
+    return false;
 }
 
 // What Wine's cmd does with a candidate whose join reaches MAX_PATH units
@@ -154,20 +155,24 @@ enum class wine_step { sees, passes_over, stops, stops_where_none_lies };
 //
 // 10.0 runs a file whose full join fits 259 units, and from 260 to 263
 // does as 8.0 does (status 6 at a .com or .exe). A folder that holds
-// neither it goes on past, but at a kept join of 263 the rest of PATH
-// then counts as one folder: where the folder holds no candidate at all,
-// the search ends with nothing unless one piece alone follows (a .bat
-// there after a .com and an .exe that are not runs; measured at 262 to
-// 264 with one to three pieces after). A place whose full path, its
-// trailing "\" kept, joined with "\" and the name as typed reaches 260
-// units ends the search with nothing (status 9009) whatever it holds: the
-// current folder for a name without a folder part, and every list folder.
+// neither it goes on past, but where the folder holds no candidate at
+// all and its kept join is 263, the rest of PATH then counts as one
+// folder: the search goes on only where what follows the element's ";"
+// is one element written plainly (measured at 262 to 264 for a name
+// typed bare and a dotted name given extensions, the folder L with and
+// without a trailing "\", C a later folder: L;C, L;C\, L;..\c and "L";C
+// run C's file; L;"C", L;;C, L;C;, L;C\; and L;C;D run nothing,
+// status 9009). A place whose full path, its trailing "\" kept, joined
+// with "\" and the name as typed reaches 260 units ends the search with
+// nothing (status 9009) whatever it holds: the current folder for a name
+// without a folder part, and every list folder.
 //
 // Microsoft documents no such limit of Windows' cmd, so there these ways
 // are never offered.
-// as_typed: the candidate is the name as typed, no extension added.
+// as_typed: the candidate is the name as typed, no extension added;
+// plain_rest: one element written plainly follows the place.
 wine_step wine_limit_step(way limit, size_t kept, size_t full, bool lies, bool script,
-                          bool as_typed, size_t pieces_following)
+                          bool as_typed, bool plain_rest)
 {
     if (limit == way::wine_8_0_limit) {
         if (!lies || (kept >= 265 && kept < 270 && !as_typed))
@@ -175,9 +180,8 @@ wine_step wine_limit_step(way limit, size_t kept, size_t full, bool lies, bool s
         return script && (kept < 265 || as_typed) ? wine_step::sees : wine_step::stops;
     }
     if (!lies)
-        return kept >= 264                                 ? wine_step::stops
-               : kept == 263 && pieces_following != 1 ? wine_step::stops_where_none_lies
-                                                           : wine_step::passes_over;
+        return kept == 263 && !plain_rest ? wine_step::stops_where_none_lies
+                                          : wine_step::passes_over;
     if (full < MAX_PATH)
         return wine_step::sees;
     return script && full < 264 ? wine_step::sees : wine_step::stops;
@@ -199,16 +203,16 @@ bool wine_stops_at_place(way limit, const truth_case &c, int number, const std::
 enum class at_limit { look, passed_over, ends_search };
 
 // The limit as pathseek has it, or stopping wherever it sets a place
-// aside, or none at all. The current folder is taken as a list folder
-// is: its join is the name joined to it as written.
+// aside, or none at all. A shell that stops takes the current folder as
+// it takes a list folder, its join the name joined to it as written;
+// pathseek looks there whatever the length.
 at_limit limit_step(way limit, bool list_place, size_t join, const std::wstring &path,
                     const file_probe &probe, bool *candidate_ended)
 {
     bool too_long = join > LONGEST_PATH;
     if (limit == way::sees_past_limit || (!too_long && path.size() <= LONGEST_PATH))
         return at_limit::look;
-    // pathseek looks for the name where it stands as it is, and takes what
-    // the system shows there.
+    // It takes what the system shows there.
     if (limit == way::rule && !list_place)
         return at_limit::look;
     // A file past 259 units, which the system may not even show a program
@@ -274,8 +278,9 @@ rule_answer walk(const truth_case &c, const std::wstring &cwd,
                 if (kept > LONGEST_PATH || path.size() > LONGEST_PATH) {
                     bool script = ends_with(name, L".bat") || ends_with(name, L".cmd");
                     bool as_typed = !candidates[k].extension_added;
+                    bool plain_rest = plain_element_follows(c.path, number);
                     wine_step step = wine_limit_step(limit, kept, path.size(), seen.found, script,
-                                                     as_typed, pieces_after(c.path, number));
+                                                     as_typed, plain_rest);
                     if (step == wine_step::stops)
                         return rule_answer();
                     if (step == wine_step::stops_where_none_lies)
@@ -299,11 +304,10 @@ rule_answer walk(const truth_case &c, const std::wstring &cwd,
             }
             if (!seen.found)
                 continue;
-            // A folder, or a file without an extension: nothing a shell runs.
-            bool runs_nothing = seen.folder || seen.stored.find(L'.') == std::wstring::npos;
-            if (folder_way == way::passed_over && runs_nothing)
+            // A folder is nothing a shell runs.
+            if (folder_way == way::passed_over && seen.folder)
                 continue;
-            if (folder_way == way::ends_search && runs_nothing)
+            if (folder_way == way::ends_search && seen.folder)
                 return rule_answer();
             if (ways[choice::letter] == way::misses_letter && c.letter_in_other_case &&
                 candidates[k].extension_added)

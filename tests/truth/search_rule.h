@@ -21,7 +21,6 @@
 struct probe_result {
     bool found = false;
     bool folder = false;
-    std::wstring stored;  // the name as stored
 };
 
 // Looks at a full path. past_limit: as a long-path-aware program would, at
@@ -37,7 +36,7 @@ file_probe remembering(const file_probe &probe);
 
 // The choices of the rule on which a shell may go another way.
 enum class choice {
-    folder,         // a folder or a file without an extension that matches
+    folder,         // a folder that matches a candidate
     dotted,         // a last part with a "."
     relative,       // a relative name with a folder part
     limit,          // a place whose join with a candidate passes 259 units
