@@ -103,8 +103,10 @@ answer read_shell_output(const program_run &run, bool own_name, const line_reade
     a.written = text_of(run.out, CP_UTF8);
     a.errors = text_of(run.err, CP_OEMCP);
     a.status = run.status;
-    if (run.out.empty())
+    if (run.out.empty()) {
+        a.own_output = own_name && !run.err.empty() && run.status != NAME_NOT_FOUND;
         return a;
+    }
     std::vector<std::string> lines = lines_of(run.out);
     std::vector<std::wstring> files;
     for (const std::string &line : lines) {
