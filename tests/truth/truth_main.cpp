@@ -229,7 +229,7 @@ int main(int argc, char **argv)
                 break;
             }
             for (unsigned k = t * CASES_PER_TREE; k < s.cases && k < (t + 1) * CASES_PER_TREE; k++)
-                results[k] = run_case(s, tree, draw_truth_case(rng, tree), k);
+                results[k] = run_case(s, tree, draw_truth_case(rng, tree, k % CASES_PER_TREE), k);
         }
     };
     unsigned workers = std::thread::hardware_concurrency();
@@ -284,7 +284,7 @@ int main(int argc, char **argv)
     }
     for (const std::string &line : count_lines(j))
         std::printf("%s\n", line.c_str());
-    for (const std::string &line : way_lines(j))
+    for (const std::string &line : way_lines(j, judged))
         std::printf("%s\n", line.c_str());
     std::printf("trees made:");
     for (int k = 0; k < 4; k++)

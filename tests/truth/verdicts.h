@@ -1,15 +1,21 @@
 // The truth test's verdicts. A case agrees when every program names the
 // file that cmd ran, or none when none ran. Any other answer of a program
 // must be the search rule's, and is excused only where the rule with the
-// run's way on every choice that the case's answer turns on names exactly
-// what cmd did. Anything else differs.
+// run's ways on every choice, all together, names exactly what cmd did.
+// Anything else differs.
 //
 // A shell is one program, so in a run it goes one way on each choice of
-// the rule: the run takes, for each choice, the one way that explains
-// every case whose answer turns on it, agreed cases included; it tries
-// the rule's own way first, then the shell's measured way, then the
-// others (shell_ways.h). A choice that no one way explains went more than
-// one way: every case excused on it then differs.
+// the rule. The run's ways are solved once, over every case whose answer
+// from cmd is readable and explained by some combination of ways, agreed
+// cases included: a choice keeps a way only where that way, with the
+// run's ways on the others, explains every such case that turns on it.
+// Choice by choice, the rule's own way is tried first, then the shell's
+// measured way, then the others (shell_ways.h). Where no one way on each
+// choice explains all the cases, a smallest set of cases that cannot be
+// explained together is set aside, and every choice that its cases turn
+// on is in conflict: it keeps no way, and a case that needs an excuse and
+// turns on it differs. The rest are solved again, with any way on the
+// choices in conflict, until what is left is explained.
 #pragma once
 
 #include <string>
@@ -26,8 +32,9 @@ enum class verdict { agreed, differed, by_design, beyond };
 const char *verdict_name(verdict v);
 
 // Whether the rule's answer under some ways is what cmd did: the same
-// file, or no file where cmd ran none (its own command where it wrote that
-// command's output).
+// file; no file where cmd ran none; cmd's own command where it wrote that
+// command's output, or wrote nothing and ended with another status than
+// that of a name it did not find.
 bool explains(const rule_answer &rule, const answer &cmd);
 
 // What one case brings to the run's judgement.
@@ -45,14 +52,36 @@ struct run_choice {
     std::wstring own;
     own_name form = own_name::no;
     std::vector<way> ways;
-    int taken = 0;  // the place of the way taken; -1: it went more than one way
-    // The cases, by number, whose answer turns on it and that some ways
-    // explain.
+    int taken = 0;  // the place of the way taken; -1: in conflict
+    // The cases, by number, that the solve explained and whose answer
+    // turns on it with the run's ways on the others.
     std::vector<size_t> told;
-    // Where it went more than one way: the cases of each way (the first
-    // that explains each, the run's other ways kept), and last those that
-    // none explains.
-    std::vector<std::vector<size_t>> by_way;
+    // The places of the other ways that would explain every told case as
+    // well, with the run's ways on the others.
+    std::vector<size_t> fitting;
+};
+
+// A smallest set of cases that no one way on each choice explains
+// together, and the run's choices that their answers turn on.
+struct conflict {
+    std::vector<size_t> cases;
+    std::vector<int> choices;
+};
+
+// What the solve works out once for each case, and everything after it
+// reads.
+struct case_facts {
+    std::vector<int> keys;        // the run's choice of each choice in play
+    std::vector<bool> explained;  // per combination: it explains what cmd did
+    // Per choice in play: the answer turns on it under some ways; and with
+    // the run's ways on the others (any way on a choice in conflict).
+    std::vector<bool> turns, turns_under_run;
+    // The combinations that explain it, each as the places of the ways on
+    // the choices it turns on, in the order of the choices in play.
+    std::vector<std::vector<size_t>> needs;
+    // The combination of the run's ways, the rule's way on any choice in
+    // conflict.
+    size_t run_position = 0;
 };
 
 struct case_verdict {
@@ -63,16 +92,20 @@ struct case_verdict {
 
 struct run_judgement {
     std::vector<run_choice> choices;
-    std::vector<case_verdict> verdicts;  // one per case, in the cases' order
+    std::vector<conflict> conflicts;
+    std::vector<case_facts> facts;       // one per case, in the cases' order
+    std::vector<case_verdict> verdicts;  // the same
 };
 
 run_judgement judge_run(shell_kind shell, const std::vector<judged_case> &cases);
 
-// The lines that say which way the run took on each choice that its cases
-// told, each beginning "this cmd: ", and for each way that excused cases
-// "by design, N: ..." or "beyond this cmd, N: ...".
+// The lines that say, for each way that excused cases, "by design, N: ..."
+// or "beyond this cmd, N: ..."; and those that say which way the run took
+// on each choice that its cases told, and which other ways fit them as
+// well, how cmd ended where nothing ran, and each conflict, each
+// beginning "this cmd: ".
 std::vector<std::string> count_lines(const run_judgement &j);
-std::vector<std::string> way_lines(const run_judgement &j);
+std::vector<std::string> way_lines(const run_judgement &j, const std::vector<judged_case> &cases);
 
 // For the report of case number n: each choice that its answer turns on,
 // with the run's way, what the rule names under the run's ways, and what
