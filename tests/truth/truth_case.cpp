@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../support/reference_models.h"
+#include "search_rule.h"
 #include "truth_random.h"
 
 namespace {
@@ -30,6 +31,11 @@ std::wstring spelled(std::mt19937 &rng, std::wstring folder, bool has_blank)
 }
 
 const wchar_t CLASSIC_PATHEXT[] = L".COM;.EXE;.BAT;.CMD";
+
+// Far more draws than an own tree needs to find a file of its name, or
+// none: each list folder is on PATH two times in three, and at least one
+// holds a file of the name.
+constexpr unsigned MOST_OWN_DRAWS = 200;
 
 std::wstring draw_path(std::mt19937 &rng, const truth_tree &tree, bool *long_on_path)
 {
@@ -108,14 +114,14 @@ std::wstring draw_name(std::mt19937 &rng, const truth_tree &tree, bool *letter_i
 }
 
 std::wstring draw_typed(std::mt19937 &rng, const truth_tree &tree, const std::wstring &pathext,
-                        bool *letter_in_other_case, own_name *own)
+                        own_name form, bool *letter_in_other_case, own_name *own)
 {
     std::wstring name = draw_name(rng, tree, letter_in_other_case);
     // One of cmd's own commands: bare, in any case, or with one of the
     // extensions that cmd would add.
     if (tree.kind == tree_kind::own) {
         std::vector<std::wstring> extensions = reference_tokens(pathext);
-        *own = chance(rng, 50) ? own_name::bare : own_name::with_extension;
+        *own = form;
         if (*own == own_name::bare)
             return name;
         return name + random_case(rng, extensions[rng() % extensions.size()]);
@@ -157,13 +163,25 @@ std::wstring draw_typed(std::mt19937 &rng, const truth_tree &tree, const std::ws
 
 }  // namespace
 
-truth_case draw_truth_case(std::mt19937 &rng, const truth_tree &tree)
+truth_case draw_truth_case(std::mt19937 &rng, const truth_tree &tree, unsigned slot)
 {
-    truth_case c;
-    c.path = draw_path(rng, tree, &c.long_on_path);
-    c.pathext = draw_pathext(rng);
-    c.typed = draw_typed(rng, tree, c.pathext, &c.letter_in_other_case, &c.own);
-    return c;
+    // An own tree's cases type the name bare and with an extension in
+    // turn, a pair at a time; the search finds a file of it in the first,
+    // third and fifth pair and none in the second and fourth, so that each
+    // form is decided where a file lies and where none does. A case is
+    // drawn again until the search finds what its slot asks, the last
+    // draw kept if none does.
+    own_name form = slot % 2 == 0 ? own_name::bare : own_name::with_extension;
+    bool found_wanted = slot / 2 % 2 == 0;
+    for (unsigned tries = 1;; tries++) {
+        truth_case c;
+        c.path = draw_path(rng, tree, &c.long_on_path);
+        c.pathext = draw_pathext(rng);
+        c.typed = draw_typed(rng, tree, c.pathext, form, &c.letter_in_other_case, &c.own);
+        if (tree.kind != tree_kind::own || tries == MOST_OWN_DRAWS ||
+            search_rule(c, tree.cwd).file.empty() != found_wanted)
+            return c;
+    }
 }
 
 bool classic_pathext(const std::wstring &pathext)

@@ -25,7 +25,8 @@ struct truth_case {
     bool long_on_path = false;  // PATH holds the tree's long folder
 };
 
-truth_case draw_truth_case(std::mt19937 &rng, const truth_tree &tree);
+// slot: the case's place among its tree's cases, from 0.
+truth_case draw_truth_case(std::mt19937 &rng, const truth_tree &tree, unsigned slot);
 
 // PATHEXT holds the four classic extensions in the classic order, the
 // fixed list of pathseek-ed1.exe, in any case.

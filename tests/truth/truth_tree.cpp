@@ -38,17 +38,20 @@ constexpr size_t DEEPEST_CURRENT_FOLDER = MAX_PATH - 2;
 // allows.
 constexpr size_t PART_LENGTH = 64;
 
-// Five trees in eight are long, one is deep and one own, so that a run of
-// 400 cases meets every length of a long folder.
+// Five trees in ten are long, one is plain, one deep and three own, so
+// that a run of 400 cases meets every length of a long folder and each of
+// the twelve own names.
 tree_kind kind_of(unsigned index)
 {
-    switch (index % 8) {
+    switch (index % 10) {
     case 0:
         return tree_kind::plain;
+    case 2:
+    case 5:
+    case 8:
+        return tree_kind::own;
     case 3:
         return tree_kind::deep;
-    case 5:
-        return tree_kind::own;
     default:
         return tree_kind::long_folder;
     }
@@ -248,33 +251,41 @@ truth_tree make_truth_tree(std::mt19937 &rng, unsigned index, const std::wstring
         // In a deep tree nothing lies where a name is tried as it stands:
         // whatever is in the current folder lies deeper than MAX_PATH. A
         // long tree's current folder holds nothing either, so that its
-        // cases reach the list.
+        // cases reach the list; nor does an own tree's, so that PATH and
+        // PATHEXT alone decide whether its name is found.
         bool in_cwd = place == tree.cur || place == tree.cur + L"\\sub";
-        bool cwd_empty = kind == tree_kind::long_folder || kind == tree_kind::deep;
-        if (place == tree.long_folder || (cwd_empty && in_cwd))
+        if (place == tree.long_folder || (kind != tree_kind::plain && in_cwd))
             continue;
         if (place == folder_place)
             add_folder(place);
         // The programs and scripts a name may run; the dotted stem serves
-        // names typed with a dot, for which cmd adds extensions too.
+        // names typed with a dot, for which cmd adds extensions too. An own
+        // name is typed bare or with an extension alone.
         for (const std::wstring &stem : {tree.name, tree.name + L".v1"}) {
+            if (kind == tree_kind::own && stem != tree.name)
+                continue;
             if (!chance(rng, stem == tree.name ? 55 : 20))
                 continue;
             for (int k = 0; k < 4; k++)
                 if (chance(rng, 40))
                     add_runnable(place, stem + random_case(rng, EXTENSIONS[k]), k >= 2);
         }
-        // Entries that no shell runs but that the search rule counts. Not
-        // in a long tree: there the shell's way with them and its limit
-        // would both decide a case.
-        if (kind == tree_kind::long_folder)
-            continue;
-        if (chance(rng, 10))
+        // Now and then another folder named like a candidate. Not in a
+        // long or an own tree: there the shell's way with it and its limit,
+        // or its own command, would both decide a case.
+        if (kind != tree_kind::long_folder && kind != tree_kind::own && chance(rng, 10))
             add_folder(place);
-        if (chance(rng, 10)) {
-            std::wstring path = add(place, tree.name);
-            if (!path.empty())
-                write_file(&tree, path, "");
+    }
+    // An own tree's name is found through some list folder.
+    if (kind == tree_kind::own) {
+        bool on_list = false;
+        for (const std::wstring &entry : tree.entries)
+            for (const wchar_t *folder : LIST_FOLDERS)
+                on_list = on_list || entry.substr(0, entry.rfind(L'\\')) == folder;
+        if (!on_list) {
+            int k = (int)(rng() % 4);
+            add_runnable(LIST_FOLDERS[rng() % 3], tree.name + random_case(rng, EXTENSIONS[k]),
+                         k >= 2);
         }
     }
 

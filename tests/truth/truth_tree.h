@@ -1,7 +1,7 @@
 // The truth test's trees: a current folder and list folders that hold,
 // for one command name, real programs (copies of the probe) and scripts
 // that echo a token, with extensions in random case; now and then a
-// folder or an extensionless file named like a candidate.
+// folder named like a candidate.
 //
 // Most trees also reach for the 260-unit limit. A long tree has a list
 // folder whose path, joined with "\" and the name with an extension, is
