@@ -60,7 +60,6 @@ file_probe fake_tree(const std::vector<std::wstring> &entries, bool shows_long)
             if (same_file(path, full)) {
                 r.found = true;
                 r.folder = folder;
-                r.stored = path.substr(path.rfind(L'\\') + 1);
             }
         }
         return r;
@@ -82,7 +81,29 @@ answer own_output()
     return a;
 }
 
-const answer NOTHING;
+// Nothing ran: cmd found no file of the name typed, and said so.
+answer not_found(const std::wstring &typed = L"x")
+{
+    answer a;
+    a.status = NAME_NOT_FOUND;
+    a.errors = L"'" + typed + L"' is not recognized as an internal or external command,\r\n";
+    return a;
+}
+
+const answer NOTHING = not_found();
+
+// cmd wrote nothing at all and ended with status 0, as an own command
+// that writes nothing does.
+const answer SILENT;
+
+// Output that names no file and is no own command's. Nothing else is
+// set, so that only its being unreadable keeps a way from explaining it.
+answer unreadable()
+{
+    answer a;
+    a.readable = false;
+    return a;
+}
 
 std::string text(const std::wstring &wide)
 {
@@ -122,8 +143,6 @@ TEST(Verdicts, HandMadeAnswers)
     const std::wstring file = A + L"\\x.exe", other = B + L"\\x.exe", third = C + L"\\x.exe";
     answer relative = ran(file);
     relative.full_path = false;
-    answer unreadable;
-    unreadable.readable = false;
     const rule_answer none = named(L"");
     const hand_made rows[] = {
         {"cmd ran the file the programs name", ran(file), {ran(file), ran(file)}, named(file),
@@ -146,7 +165,7 @@ TEST(Verdicts, HandMadeAnswers)
          {none, none}, verdict::differed},
         {"the other ways name other files", ran(other), {ran(file)}, named(file),
          {named(third), none}, verdict::differed},
-        {"cmd's output unreadable", unreadable, {ran(file)}, named(file), {none, named(other)},
+        {"cmd's output unreadable", unreadable(), {ran(file)}, named(file), {none, named(other)},
          verdict::differed},
         {"one program agrees, another is excused", ran(other), {ran(other), ran(file)},
          named(file), {named(other), none}, verdict::by_design},
@@ -343,11 +362,14 @@ TEST(Verdicts, EachWayOnHandMadeTrees)
          {{"", {A + L"\\echo.exe"}, CUR, A, exe, L"echo", own_output(), verdict::by_design,
            "run as its own command", false, own_name::bare}}},
         {"an own command that writes nothing", s::windows,
-         {{"", {A + L"\\rem.exe"}, CUR, A, exe, L"rem", NOTHING, verdict::by_design,
+         {{"", {A + L"\\rem.exe"}, CUR, A, exe, L"rem", SILENT, verdict::by_design,
            "run as its own command", false, own_name::bare}}},
         {"an own name, and cmd ran a probe of the tree", s::windows,
          {{"", {A + L"\\echo.exe", B + L"\\echo.bat"}, CUR, ABC, exe, L"echo",
            ran(B + L"\\echo.bat"), verdict::differed, nullptr, false, own_name::bare}}},
+        {"an own name, and cmd's output unreadable", s::windows,
+         {{"", {A + L"\\echo.exe"}, CUR, A, exe, L"echo", unreadable(), verdict::differed,
+           nullptr, false, own_name::bare}}},
         {"an own name with an extension, Wine 8.0", s::wine_8_0,
          {{"", {A + L"\\echo.exe"}, CUR, A, exe, L"echo.exe", own_output(), verdict::by_design,
            "run as its own command", false, own_name::with_extension}}},
@@ -502,6 +524,61 @@ TEST(Verdicts, OneWayEachRun)
     tree_case goes_past_265_differs = goes_past_265;
     goes_past_265_differs.expected = verdict::differed;
     goes_past_265_differs.way = nullptr;
+    // A conflict is blamed on every choice that its cases turn on, and an
+    // agreed case that shows one stays in the solve. sub\x ran nothing
+    // where the rule finds a list folder's sub\x.exe, but a later
+    // folder's ran past a long empty one: no way of taking a relative name
+    // explains both, and the second turns on the limit too.
+    const tree_case sub_nothing = {"sub\\x under a list folder, nothing ran",
+                                   {A + L"\\sub\\x.exe"},
+                                   CUR,
+                                   ABC,
+                                   exe,
+                                   L"sub\\x",
+                                   NOTHING,
+                                   verdict::differed,
+                                   nullptr};
+    const tree_case sub_past_long = {"sub\\x past a long empty folder, B's ran",
+                                     {B + L"\\sub\\x.exe"},
+                                     CUR,
+                                     long_for(263, 9) + L";" + B,
+                                     exe,
+                                     L"sub\\x",
+                                     ran(B + L"\\sub\\x.exe"),
+                                     verdict::agreed,
+                                     nullptr};
+    // The same with a dotted name: x.v1 ran as x.v1.exe, but past a long
+    // empty folder and a folder's x.v1.exe a later x.v1 ran.
+    const tree_case dotted_ran = {"x.v1 ran as x.v1.exe",
+                                  {A + L"\\x.v1.exe"},
+                                  CUR,
+                                  ABC,
+                                  exe,
+                                  L"x.v1",
+                                  ran(A + L"\\x.v1.exe"),
+                                  verdict::differed,
+                                  nullptr};
+    const tree_case dotted_typed = {"x.v1 ran past a long empty folder",
+                                    {A + L"\\x.v1.exe", B + L"\\x.v1"},
+                                    CUR,
+                                    l262_dotted + L";" + A + L";" + B,
+                                    exe,
+                                    L"x.v1",
+                                    ran(B + L"\\x.v1"),
+                                    verdict::agreed,
+                                    nullptr};
+    // An own name is one choice whatever extension it is typed with.
+    const tree_case echo_bat_own = {"echo.bat found, its own command ran",
+                                    {A + L"\\echo.bat"},
+                                    CUR,
+                                    A,
+                                    L".BAT",
+                                    L"Echo.BAT",
+                                    own_output(),
+                                    verdict::differed,
+                                    nullptr,
+                                    false,
+                                    own_name::with_extension};
 
     const run_row rows[] = {
         {"Wine 8.0's limit, each way at its join", s::wine_8_0, {ends_at_262, passes_265}},
@@ -530,6 +607,12 @@ TEST(Verdicts, OneWayEachRun)
         // Wine 10.0 ran a file that its limit does not name, where the
         // rest of the run takes that limit.
         {"Wine 10.0 ran a .bat joined into 264", s::wine_10_0, {ends_at_263, long_bat_264}},
+        {"a relative name in conflict with itself past a long folder", s::windows,
+         {sub_nothing, sub_nothing, sub_nothing, sub_past_long}},
+        {"a dotted name in conflict with itself past a long folder", s::windows,
+         {dotted_ran, dotted_ran, dotted_typed}},
+        {"echo.exe run as a file and echo.bat as cmd's own command", s::windows,
+         {echo_file, echo_bat_own}},
     };
     for (const run_row &row : rows)
         expect_run(row);
@@ -542,44 +625,130 @@ std::vector<std::string> lines_of_run(shell_kind shell, const std::vector<tree_c
         judged.push_back(judged_on_tree(shell, each));
     run_judgement j = judge_run(shell, judged);
     std::vector<std::string> lines = count_lines(j);
-    for (const std::string &line : way_lines(j))
+    for (const std::string &line : way_lines(j, judged))
         lines.push_back(line);
     return lines;
 }
 
+// The lines of a run: each choice with the way taken and every other
+// way that fits its cases as well, how cmd ended where nothing ran, and
+// each conflict with what each of its cases needs.
+struct lines_row {
+    const char *name;
+    shell_kind shell;
+    std::vector<tree_case> cases;
+    std::vector<std::string> lines;
+};
+
 TEST(Verdicts, TheRunsLines)
 {
     using s = shell_kind;
+    const std::wstring exe = L".EXE", l262 = long_for(262), l263 = long_for(263);
+    const std::string not_recognized =
+        "nothing ran in 1 of them: status 9009, \"'NAME' is not recognized as an internal or"
+        " external command,\", 1 case";
     const tree_case folder_passed = {"", {A + L"\\x.com\\", B + L"\\x.com"}, CUR, ABC, L".COM",
                                      L"x", ran(B + L"\\x.com"), verdict::agreed, nullptr};
     tree_case folder_ends = folder_passed;
     folder_ends.cmd = NOTHING;
-    const tree_case echo = {"", {A + L"\\echo.exe"}, CUR, A, L".EXE", L"Echo", own_output(),
+    // A folder named like a candidate, and no later candidate.
+    const tree_case folder_alone = {"", {A + L"\\x.exe\\"}, CUR, ABC, exe, L"x", NOTHING,
+                                    verdict::agreed, nullptr};
+    // A long folder that holds no candidate, before the file that ran.
+    const tree_case long_empty = {"", {B + L"\\x.exe"}, CUR, l263 + L";" + B, exe, L"x",
+                                  ran(B + L"\\x.exe"), verdict::agreed, nullptr};
+    tree_case long_empty_262 = long_empty;
+    long_empty_262.path = l262 + L";" + B;
+    const tree_case exe_262 = {"", {l262 + L"\\x.exe", B + L"\\x.exe"}, CUR, l262 + L";" + B, exe,
+                               L"x", NOTHING, verdict::agreed, nullptr};
+    const tree_case echo = {"", {A + L"\\echo.exe"}, CUR, A, exe, L"Echo", own_output(),
                             verdict::agreed, nullptr, false, own_name::bare};
+    // echo.exe typed where no echo.exe is found.
+    const tree_case echo_exe_none = {"", {A + L"\\echo.bat"}, CUR, A, exe, L"echo.exe",
+                                     own_output(), verdict::agreed, nullptr, false,
+                                     own_name::with_extension};
     tree_case break_file = echo;
     break_file.typed = L"break";
     break_file.tree = {A + L"\\break.exe"};
     break_file.cmd = ran(A + L"\\break.exe");
-    tree_case break_nothing = break_file;
-    break_nothing.cmd = NOTHING;
-    const std::vector<std::string> one_way = {
-        "by design, 2: a folder named like a candidate: passed over",
-        "by design, 1: one of cmd's own names: run as its own command",
-        "this cmd: a folder named like a candidate: passed over, 2 cases",
-        "this cmd: own names typed bare: run as its own command: echo, 1 case",
-        "this cmd: own names typed bare: the file run: break, 1 case",
+    tree_case break_silent = break_file;
+    break_silent.typed = L"BREAK";
+    break_silent.cmd = SILENT;
+    // break typed where no break.exe is found, and cmd said so.
+    tree_case break_not_found = break_file;
+    break_not_found.tree = {A + L"\\break.bat"};
+    break_not_found.cmd = not_found(L"break");
+    const tree_case sub_nothing = {"", {A + L"\\sub\\x.exe"}, CUR, ABC, exe, L"sub\\x", NOTHING,
+                                   verdict::agreed, nullptr};
+    const tree_case sub_past_long = {"", {B + L"\\sub\\x.exe"}, CUR, long_for(263, 9) + L";" + B,
+                                     exe, L"sub\\x", ran(B + L"\\sub\\x.exe"), verdict::agreed,
+                                     nullptr};
+    const lines_row rows[] = {
+        {"one way on each choice", s::windows, {folder_passed, folder_passed, echo, break_file},
+         {"by design, 2: a folder named like a candidate: passed over",
+          "by design, 1: one of cmd's own names: run as its own command",
+          "this cmd: a folder named like a candidate: passed over, 2 cases",
+          "this cmd: own names typed bare: run as its own command: echo, 1 case",
+          "this cmd: own names typed bare: the file run: break, 1 case (the file run where one is"
+          " found, else its own command fits them too)"}},
+        // A search that found nothing is no own command.
+        {"break found, and not found", s::windows, {break_file, break_not_found},
+         {"this cmd: own names typed bare: the file run: break, 2 cases",
+          "this cmd:   " + not_recognized}},
+        {"a way that fits as well as the one taken", s::windows,
+         {folder_alone, long_empty, echo_exe_none},
+         {"by design, 1: a folder named like a candidate: passed over",
+          "this cmd: a folder named like a candidate: passed over, 1 case; the end of the search"
+          " fits them too",
+          "this cmd:   " + not_recognized,
+          "this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
+          " 1 case; seen at any length fits them too",
+          "this cmd: own names typed with an extension: run as its own command: echo, 1 case (the"
+          " file run where one is found, else its own command fits them too)"}},
+        // Each shell's ways in their order: the rule's, the shell's
+        // measured one, then the others.
+        {"Wine 8.0's ways in their order", s::wine_8_0, {folder_alone, long_empty_262},
+         {"by design, 1: a folder named like a candidate: the end of the search",
+          "this cmd: a folder named like a candidate: the end of the search, 1 case; passed over"
+          " fits them too",
+          "this cmd:   " + not_recognized,
+          "this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
+          " 1 case; Wine 8.0's measured limit and seen at any length fit them too"}},
+        {"Wine 8.0's limit before the generic stop", s::wine_8_0, {exe_262},
+         {"beyond this cmd, 1: a place joined with a candidate past 259 units: Wine 8.0's"
+          " measured limit",
+          "this cmd: a place joined with a candidate past 259 units: Wine 8.0's measured limit, 1"
+          " case; the end of the search fits them too",
+          "this cmd:   " + not_recognized}},
+        {"Wine 10.0's ways for an own name typed with an extension", s::wine_10_0,
+         {echo_exe_none},
+         {"this cmd: own names typed with an extension: the file run where one is found, else its"
+          " own command: echo, 1 case (run as its own command fits them too)"}},
+        {"two conflicts", s::windows,
+         {folder_passed, folder_ends, folder_ends, break_file, break_silent},
+         {"this cmd: in conflict, 2 cases (3, 4) on break typed bare: no one way on each explains"
+          " them all",
+          "this cmd:   case 3 needs, on break typed bare: the file run; or the file run where one"
+          " is found, else its own command",
+          "this cmd:   case 4 needs, on break typed bare: run as its own command",
+          "this cmd: in conflict, 2 cases (0, 2) on a folder named like a candidate: no one way on"
+          " each explains them all",
+          "this cmd:   case 0 needs, on a folder named like a candidate: passed over",
+          "this cmd:   case 2 needs, on a folder named like a candidate: the end of the search"}},
+        // An agreed case in conflict with excused ones brings in every
+        // choice it turns on.
+        {"a conflict on two choices", s::windows,
+         {sub_nothing, sub_nothing, sub_nothing, sub_past_long},
+         {"this cmd: in conflict, 2 cases (2, 3) on a relative name with a folder part and a place"
+          " joined with a candidate past 259 units: no one way on each explains them all",
+          "this cmd:   case 2 needs, on a relative name with a folder part: tried where it stands"
+          " alone",
+          "this cmd:   case 3 needs, on a relative name with a folder part and a place joined with"
+          " a candidate past 259 units: also tried under the list and set aside, as pathseek"
+          " does; or also tried under the list and seen at any length"}},
     };
-    EXPECT_EQ(lines_of_run(s::windows, {folder_passed, folder_passed, echo, break_file}),
-              one_way);
-    const std::vector<std::string> two_ways = {
-        "this cmd: a folder named like a candidate: two ways: passed over, 1 case (0); the end"
-        " of the search, 2 cases (1, 2)",
-        "this cmd: own names typed bare: break went two ways: the file run, 1 case (3); run as"
-        " its own command, 1 case (4)",
-    };
-    EXPECT_EQ(lines_of_run(s::windows,
-                           {folder_passed, folder_ends, folder_ends, break_file, break_nothing}),
-              two_ways);
+    for (const lines_row &row : rows)
+        EXPECT_EQ(lines_of_run(row.shell, row.cases), row.lines) << row.name;
 }
 
 // What the rule names with given ways, on a hand-made tree.
@@ -606,6 +775,7 @@ TEST(Verdicts, WaysOnHandMadeTrees)
     // 262 units for the dotted name's extension join, "x.v1.BAT",
     // and of 271 for a name of twelve, "x1234567.exe", in a folder of 258.
     const std::wstring l262_dotted = long_for(262, 8), l271 = long_for(271, 12);
+    const std::wstring l263_dotted = long_for(263, 8);
     const std::wstring deep258 = folder_of(CUR, 258);
     const walk_row rows[] = {
         // Wine 8.0, as measured.
@@ -622,6 +792,15 @@ TEST(Verdicts, WaysOnHandMadeTrees)
          L"x1234567", {wine_8}, L""},
         {"Wine 8.0 passes over a folder of 271 that holds none", true, {B + L"\\x1234567.exe"},
          CUR, l271 + L";" + B, exe, L"x1234567", {wine_8}, B + L"\\x1234567.exe"},
+        {"Wine 8.0 ends at a .com joined into 262", true, {l262 + L"\\x.com", B + L"\\x.com"},
+         CUR, l262 + L";" + B, L".COM", L"x", {wine_8}, L""},
+        // It counts a trailing "\" of the folder: joined into 265 so, 264
+        // without it.
+        {"Wine 8.0 passes over an .exe past a folder with a trailing \\", true,
+         {l264 + L"\\x.exe", B + L"\\x.exe"}, CUR, l264 + L"\\;" + B, exe, L"x", {wine_8},
+         B + L"\\x.exe"},
+        {"Wine 8.0 ends at an empty list folder of 260", true, {B + L"\\x.exe"}, CUR,
+         folder_of(T + L"\\long", 260) + L";" + B, exe, L"x", {wine_8}, L""},
         {"Wine 8.0 runs x.bat typed so, joined into 265", true,
          {l265 + L"\\x.bat", B + L"\\x.bat"}, CUR, l265 + L";" + B, exe, L"x.bat", {wine_8},
          l265 + L"\\x.bat"},
@@ -642,8 +821,26 @@ TEST(Verdicts, WaysOnHandMadeTrees)
         {"Wine 10.0 runs a .bat in a folder joined into 263", true,
          {l263 + L"\\x.bat", B + L"\\x.com"}, CUR, l263 + L";" + B + L";" + C,
          L".COM;.EXE;.BAT", L"x", {wine_10}, l263 + L"\\x.bat"},
+        // At a folder joined into 263 that holds no candidate, the rest of
+        // PATH counts as one folder.
+        {"Wine 10.0 goes on to one plain element after a folder joined into 263", true,
+         {C + L"\\x.bat"}, CUR, l263 + L";" + C + L"\\", L".EXE;.BAT", L"x", {wine_10},
+         C + L"\\x.bat"},
+        {"Wine 10.0 goes on past a quoted folder joined into 263", true, {C + L"\\x.bat"}, CUR,
+         L"\"" + l263 + L"\";" + C, L".EXE;.BAT", L"x", {wine_10}, C + L"\\x.bat"},
+        {"Wine 10.0 ends at 263 before a quoted element", true, {C + L"\\x.bat"}, CUR,
+         l263 + L";\"" + C + L"\"", L".EXE;.BAT", L"x", {wine_10}, L""},
+        {"Wine 10.0 ends at 263 before a trailing ;", true, {C + L"\\x.bat"}, CUR,
+         l263 + L";" + C + L";", L".EXE;.BAT", L"x", {wine_10}, L""},
+        {"Wine 10.0 ends at 263, its trailing \\ counted", true, {B + L"\\x.exe"}, CUR,
+         l262 + L"\\;" + B + L";" + C, exe, L"x", {wine_10}, L""},
+        {"Wine 10.0 ends at 263 before a quoted element with a trailing \\, for a dotted name",
+         true, {C + L"\\x.v1.bat"}, CUR, L"\"" + l263_dotted + L"\";\"" + C + L"\\\"",
+         L".COM;.BAT", L"x.v1", {wine_10, {choice::dotted, way::with_extensions}}, L""},
         {"Wine 10.0 ends at an .exe joined into 262", true, {l262 + L"\\x.exe", B + L"\\x.exe"},
          CUR, l262 + L";" + B, exe, L"x", {wine_10}, L""},
+        {"Wine 10.0 ends at a .com joined into 262", true, {l262 + L"\\x.com", B + L"\\x.com"},
+         CUR, l262 + L";" + B, L".COM", L"x", {wine_10}, L""},
         {"Wine 10.0 ends at a .bat joined into 264", true, {l264 + L"\\x.bat", B + L"\\x.bat"},
          CUR, l264 + L";" + B, L".BAT", L"x", {wine_10}, L""},
         {"Wine 10.0 ends at x.bat typed so, joined into 262", true,
@@ -682,7 +879,7 @@ TEST(Verdicts, WaysOnHandMadeTrees)
 // What cmd wrote, read as its answer.
 struct output_row {
     const char *name;
-    std::string out;
+    std::string out, err;
     unsigned long status;
     bool own_name;
     bool readable;
@@ -694,18 +891,25 @@ TEST(Verdicts, CmdsOutputRead)
 {
     const std::wstring bat = A + L"\\x.bat", com = A + L"\\x.com";
     const std::string probe_line = text(com) + "\n";
+    const std::string not_found = "Can't recognize 'echo' as an internal or external command\r\n";
     const output_row rows[] = {
-        {"nothing", "", 9009, false, true, L"", false},
-        {"a script's token", "TOKEN1\r\n", 0, false, true, bat, false},
-        {"a probe's path", probe_line, 0, false, true, com, false},
-        {"a probe's path with another status", probe_line, 1, false, false, L"", false},
-        {"a probe that could not name itself", "\n", 1, false, false, L"", false},
-        {"the same for an own name", "\n", 1, true, false, L"", false},
-        {"other output", "ECHO is on.\r\n", 0, false, false, L"", false},
-        {"an own command's output", "ECHO is on.\r\n", 0, true, true, L"", true},
-        {"an own name's output beside a probe's", "exe\r\n" + probe_line, 0, true, false, L"",
-         false},
-        {"two probes' lines", probe_line + probe_line, 0, true, false, L"", false},
+        {"nothing", "", not_found, 9009, false, true, L"", false},
+        {"a script's token", "TOKEN1\r\n", "", 0, false, true, bat, false},
+        {"a probe's path", probe_line, "", 0, false, true, com, false},
+        {"a probe's path with another status", probe_line, "", 1, false, false, L"", false},
+        {"a probe that could not name itself", "\n", "", 1, false, false, L"", false},
+        {"the same for an own name", "\n", "", 1, true, false, L"", false},
+        {"other output", "ECHO is on.\r\n", "", 0, false, false, L"", false},
+        {"an own command's output", "ECHO is on.\r\n", "", 0, true, true, L"", true},
+        {"an own command's message on standard error alone", "", "File not found.\r\n", 1, true,
+         true, L"", true},
+        {"an own name not found", "", not_found, 9009, true, true, L"", false},
+        {"an own name, and nothing written", "", "", 0, true, true, L"", false},
+        {"a message on standard error for another name", "", "File not found.\r\n", 0, false,
+         true, L"", false},
+        {"an own name's output beside a probe's", "exe\r\n" + probe_line, "", 0, true, false,
+         L"", false},
+        {"two probes' lines", probe_line + probe_line, "", 0, true, false, L"", false},
     };
     line_reader file_of = [&](const std::string &line) {
         return line == "TOKEN1" ? bat : line == text(com) ? com : std::wstring();
@@ -713,6 +917,7 @@ TEST(Verdicts, CmdsOutputRead)
     for (const output_row &row : rows) {
         program_run run;
         run.out = row.out;
+        run.err = row.err;
         run.status = row.status;
         answer a = read_shell_output(run, row.own_name, file_of);
         EXPECT_EQ(a.readable, row.readable) << row.name;
