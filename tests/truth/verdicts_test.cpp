@@ -663,6 +663,8 @@ TEST(Verdicts, TheRunsLines)
                                L"x", NOTHING, verdict::agreed, nullptr};
     const tree_case echo = {"", {A + L"\\echo.exe"}, CUR, A, exe, L"Echo", own_output(),
                             verdict::agreed, nullptr, false, own_name::bare};
+    tree_case echo_unreadable = echo;
+    echo_unreadable.cmd = unreadable();
     // echo.exe typed where no echo.exe is found.
     const tree_case echo_exe_none = {"", {A + L"\\echo.bat"}, CUR, A, exe, L"echo.exe",
                                      own_output(), verdict::agreed, nullptr, false,
@@ -691,6 +693,8 @@ TEST(Verdicts, TheRunsLines)
           "this cmd: own names typed bare: run as its own command: echo, 1 case",
           "this cmd: own names typed bare: the file run: break, 1 case (the file run where one is"
           " found, else its own command fits them too)"}},
+        // Output that cannot be read tells nothing.
+        {"an own name's unreadable answer", s::windows, {echo_unreadable}, {}},
         // A search that found nothing is no own command.
         {"break found, and not found", s::windows, {break_file, break_not_found},
          {"this cmd: own names typed bare: the file run: break, 2 cases",
