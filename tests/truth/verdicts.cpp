@@ -432,16 +432,17 @@ std::string nothing_ran_text(const std::vector<judged_case> &cases,
         if (!cmd.readable || !cmd.file.empty() || cmd.own_output)
             continue;
         std::wstring first = cmd.errors.substr(0, cmd.errors.find_first_of(L"\r\n"));
-        // cmd quotes the name typed. The report reads standard error in
-        // the OEM code page; Wine's cmd writes the name there in the ANSI
-        // one (measured).
+        // cmd quotes the name typed, and keeps the double quotes that the
+        // test puts around a name with a blank. The report reads standard
+        // error in the OEM code page; Wine's cmd writes the name there in
+        // the ANSI one (measured).
         const std::wstring &typed = cases[n].c.typed;
         bool inexact = false;
         for (const std::wstring &name : {typed, text_of(ansi_bytes(typed, &inexact), CP_OEMCP)})
-            for (const wchar_t *quote : {L"'", L"\""}) {
-                std::wstring quoted = quote + name + quote;
+            for (const std::wstring &quoted : {L"\"" + name + L"\"", L"'" + name + L"'"}) {
+                std::wstring named = quoted[0] == L'"' ? L"NAME" : L"'NAME'";
                 for (size_t at; (at = first.find(quoted)) != std::wstring::npos;)
-                    first.replace(at, quoted.size(), quote + std::wstring(L"NAME") + quote);
+                    first.replace(at, quoted.size(), named);
             }
         seen[{cmd.status, utf8_bytes(first)}]++;
         count++;
