@@ -201,6 +201,30 @@ struct tree_case {
     own_name own = own_name::no;
 };
 
+// A conflict is blamed on every choice that its cases turn on, and an
+// agreed case that shows one stays in the solve. sub\x ran nothing where
+// the rule finds a list folder's sub\x.exe, but a later folder's ran past
+// a long empty one: no way of taking a relative name explains both, and
+// the second turns on the limit too.
+const tree_case SUB_NOTHING = {"sub\\x under a list folder, nothing ran",
+                               {A + L"\\sub\\x.exe"},
+                               CUR,
+                               ABC,
+                               L".EXE",
+                               L"sub\\x",
+                               NOTHING,
+                               verdict::differed,
+                               nullptr};
+const tree_case SUB_PAST_LONG = {"sub\\x past a long empty folder, B's ran",
+                                 {B + L"\\sub\\x.exe"},
+                                 CUR,
+                                 long_for(263, 9) + L";" + B,
+                                 L".EXE",
+                                 L"sub\\x",
+                                 ran(B + L"\\sub\\x.exe"),
+                                 verdict::agreed,
+                                 nullptr};
+
 judged_case judged_on_tree(shell_kind shell, const tree_case &row)
 {
     judged_case k;
@@ -524,29 +548,6 @@ TEST(Verdicts, OneWayEachRun)
     tree_case goes_past_265_differs = goes_past_265;
     goes_past_265_differs.expected = verdict::differed;
     goes_past_265_differs.way = nullptr;
-    // A conflict is blamed on every choice that its cases turn on, and an
-    // agreed case that shows one stays in the solve. sub\x ran nothing
-    // where the rule finds a list folder's sub\x.exe, but a later
-    // folder's ran past a long empty one: no way of taking a relative name
-    // explains both, and the second turns on the limit too.
-    const tree_case sub_nothing = {"sub\\x under a list folder, nothing ran",
-                                   {A + L"\\sub\\x.exe"},
-                                   CUR,
-                                   ABC,
-                                   exe,
-                                   L"sub\\x",
-                                   NOTHING,
-                                   verdict::differed,
-                                   nullptr};
-    const tree_case sub_past_long = {"sub\\x past a long empty folder, B's ran",
-                                     {B + L"\\sub\\x.exe"},
-                                     CUR,
-                                     long_for(263, 9) + L";" + B,
-                                     exe,
-                                     L"sub\\x",
-                                     ran(B + L"\\sub\\x.exe"),
-                                     verdict::agreed,
-                                     nullptr};
     // The same with a dotted name: x.v1 ran as x.v1.exe, but past a long
     // empty folder and a folder's x.v1.exe a later x.v1 ran.
     const tree_case dotted_ran = {"x.v1 ran as x.v1.exe",
@@ -608,7 +609,7 @@ TEST(Verdicts, OneWayEachRun)
         // rest of the run takes that limit.
         {"Wine 10.0 ran a .bat joined into 264", s::wine_10_0, {ends_at_263, long_bat_264}},
         {"a relative name in conflict with itself past a long folder", s::windows,
-         {sub_nothing, sub_nothing, sub_nothing, sub_past_long}},
+         {SUB_NOTHING, SUB_NOTHING, SUB_NOTHING, SUB_PAST_LONG}},
         {"a dotted name in conflict with itself past a long folder", s::windows,
          {dotted_ran, dotted_ran, dotted_typed}},
         {"echo.exe run as a file and echo.bat as cmd's own command", s::windows,
@@ -680,11 +681,6 @@ TEST(Verdicts, TheRunsLines)
     tree_case break_not_found = break_file;
     break_not_found.tree = {A + L"\\break.bat"};
     break_not_found.cmd = not_found(L"break");
-    const tree_case sub_nothing = {"", {A + L"\\sub\\x.exe"}, CUR, ABC, exe, L"sub\\x", NOTHING,
-                                   verdict::agreed, nullptr};
-    const tree_case sub_past_long = {"", {B + L"\\sub\\x.exe"}, CUR, long_for(263, 9) + L";" + B,
-                                     exe, L"sub\\x", ran(B + L"\\sub\\x.exe"), verdict::agreed,
-                                     nullptr};
     const lines_row rows[] = {
         {"one way on each choice", s::windows, {folder_passed, folder_passed, echo, break_file},
          {"by design, 2: a folder named like a candidate: passed over",
@@ -742,7 +738,7 @@ TEST(Verdicts, TheRunsLines)
         // An agreed case in conflict with excused ones brings in every
         // choice it turns on.
         {"a conflict on two choices", s::windows,
-         {sub_nothing, sub_nothing, sub_nothing, sub_past_long},
+         {SUB_NOTHING, SUB_NOTHING, SUB_NOTHING, SUB_PAST_LONG},
          {"this cmd: in conflict, 2 cases (2, 3) on a relative name with a folder part and a place"
           " joined with a candidate past 259 units: no one way on each explains them all",
           "this cmd:   case 2 needs, on a relative name with a folder part: tried where it stands"
