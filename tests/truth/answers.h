@@ -11,10 +11,11 @@
 #include "truth_tree.h"
 
 // cmd's status where it found the name neither as its own command nor as
-// a file: Windows' "'x' is not recognized as an internal or external
-// command" (Go's maintainers on GitHub, issue 7850), Wine 8.0's and
-// 10.0's "Can't recognize 'x' as an internal or external command, or
-// batch script." (measured).
+// a file, the same on both: Windows' cmd ends with it and writes "'x' is
+// not recognized as an internal or external command" (Go's maintainers on
+// GitHub, issue 7850); Wine 8.0's and 10.0's end with it and write "Can't
+// recognize 'x' as an internal or external command, or batch script."
+// (measured).
 constexpr unsigned long NAME_NOT_FOUND = 9009;
 
 struct answer {
@@ -32,9 +33,11 @@ struct answer {
 // it wrote, with status 0, or none when it wrote nothing. For a name that
 // is one of cmd's own commands, output that is not a probe's is that
 // command's: no file ran; so is a message on standard error alone, but
-// with the status of a name not found (measured under Wine 8.0 and 10.0:
-// type.exe, set.exe and ftype.exe write only there, with status 1, 1 and
-// 2). Any other output is unreadable: a probe that could not name itself
+// with the status of a name not found. Wine 8.0's and 10.0's type.exe,
+// set.exe and ftype.exe write only there, with status 1, 1 and 2
+// (measured); Microsoft documents neither the stream nor the status of
+// Windows' commands, so there the same reading holds, and the run's lines
+// show what each wrote. Any other output is unreadable: a probe that could not name itself
 // (a line feed alone), a file's line with another status, more than one
 // line of which one names a file.
 answer shell_answer(const std::wstring &cmd, const truth_tree &tree, const truth_case &c);

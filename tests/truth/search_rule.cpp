@@ -179,6 +179,8 @@ wine_step wine_limit_step(way limit, size_t kept, size_t full, bool lies, bool s
             return wine_step::passes_over;
         return script && (kept < 265 || as_typed) ? wine_step::sees : wine_step::stops;
     }
+    // Wine 10.0's stop at 263, measured as above; Windows' cmd, of which
+    // Microsoft documents no such stop, is never offered this way.
     if (!lies)
         return kept == 263 && !plain_rest ? wine_step::stops_where_none_lies
                                           : wine_step::passes_over;

@@ -435,7 +435,8 @@ std::string nothing_ran_text(const std::vector<judged_case> &cases,
         // cmd quotes the name typed, and keeps the double quotes that the
         // test puts around a name with a blank. The report reads standard
         // error in the OEM code page; Wine's cmd writes the name there in
-        // the ANSI one (measured).
+        // the ANSI one (measured), and Microsoft documents no code page for
+        // Windows' cmd there, so the name is looked for in both.
         const std::wstring &typed = cases[n].c.typed;
         bool inexact = false;
         for (const std::wstring &name : {typed, text_of(ansi_bytes(typed, &inexact), CP_OEMCP)})
@@ -499,6 +500,8 @@ const char *verdict_name(verdict v)
 
 // An own command may write nothing: rem ends with status 0 under Wine 8.0
 // and 10.0, and 10.0's vol given an extension with status 1 (measured).
+// Microsoft documents no status of Windows' own commands, so there any
+// but that of a name not found is taken as theirs.
 bool explains(const rule_answer &rule, const answer &cmd)
 {
     if (!cmd.readable)

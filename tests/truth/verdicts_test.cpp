@@ -1,7 +1,8 @@
 // The truth test's verdicts, on hand-made answers and on runs of cases
 // whose ways are worked out on hand-made trees: a difference is excused
 // only where the run's one way on each choice names exactly what cmd did,
-// and differs wherever cmd did anything else or went two ways in a run.
+// and differs wherever cmd did anything else or the case turns on a choice
+// in conflict in its run.
 // Then the ways themselves on hand-made trees, and cmd's output read.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -778,7 +779,8 @@ TEST(Verdicts, WaysOnHandMadeTrees)
     const std::wstring l263_dotted = long_for(263, 8);
     const std::wstring deep258 = folder_of(CUR, 258);
     const walk_row rows[] = {
-        // Wine 8.0, as measured.
+        // Wine 8.0, as measured. Microsoft documents none of these steps for
+        // Windows' cmd, under which the Wine ways are never offered.
         {"Wine 8.0 ends at an .exe joined into 262", true, {l262 + L"\\x.exe", B + L"\\x.exe"},
          CUR, l262 + L";" + B, exe, L"x", {wine_8}, L""},
         {"Wine 8.0 runs a .bat joined into 262", true,
@@ -822,7 +824,9 @@ TEST(Verdicts, WaysOnHandMadeTrees)
          {l263 + L"\\x.bat", B + L"\\x.com"}, CUR, l263 + L";" + B + L";" + C,
          L".COM;.EXE;.BAT", L"x", {wine_10}, l263 + L"\\x.bat"},
         // At a folder joined into 263 that holds no candidate, the rest of
-        // PATH counts as one folder.
+        // PATH counts as one folder (measured). Microsoft documents no such
+        // stop of Windows' cmd: there the way is not offered, and the run
+        // decides (OneWayEachRun's rows under Windows).
         {"Wine 10.0 goes on to one plain element after a folder joined into 263", true,
          {C + L"\\x.bat"}, CUR, l263 + L";" + C + L"\\", L".EXE;.BAT", L"x", {wine_10},
          C + L"\\x.bat"},
