@@ -10,6 +10,7 @@ set(PATHSEEK_CORE_SOURCES
     src/output/console_print.cpp
     src/startup/split_command_line.cpp
     src/startup/parse_options.cpp
+    src/startup/same_name.cpp
     src/startup/print_usage.cpp
     src/startup/run_command_line.cpp
     src/lookup/lookup_main.cpp

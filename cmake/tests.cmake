@@ -91,6 +91,20 @@ add_test(NAME e2e_code_page_65001 COMMAND e2e_tests --gtest_filter=CodePage.*)
 set_tests_properties(e2e_code_page_65001 PROPERTIES
     ENVIRONMENT "${PATHSEEK_TEST_ENV};LC_ALL=hi_IN.UTF-8;PATHSEEK_EXPECT_ACP=65001")
 
+# The option letter and the list variable's name under a user locale whose
+# comparison of words takes two letters for one (Vietnamese "th"), where
+# a linguistic comparison would not take "pAtH" for PATH. Wine takes the
+# user locale from LC_ALL, and the started programs inherit it.
+set(PATHSEEK_VIETNAMESE "LC_ALL=vi_VN.UTF-8;LANG=vi_VN.UTF-8;PATHSEEK_EXPECT_LOCALE=vi-VN")
+add_test(NAME e2e_locale_vi COMMAND e2e_tests --gtest_filter=Editions.SeePastRedirectionOnlyForPath)
+set_tests_properties(e2e_locale_vi PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV};${PATHSEEK_VIETNAMESE}")
+foreach(edition 2 3)
+    add_test(NAME unit_ed${edition}_locale_vi COMMAND unit_tests_ed${edition}
+        --gtest_filter=Lookup.TheRedirectionSwitch*:ParseOptions.*:SameName.*)
+    set_tests_properties(unit_ed${edition}_locale_vi PROPERTIES
+        ENVIRONMENT "${PATHSEEK_TEST_ENV};${PATHSEEK_VIETNAMESE}")
+endforeach()
+
 # The build's and the release's own scripts, run on this machine: the
 # header packer against a table of synthetic images, and the package
 # managers' manifests against their rules. The system's Python comes

@@ -49,7 +49,6 @@ KERNEL32_API void *WINAPI_CC GetProcessHeap(void);
 KERNEL32_API void *WINAPI_CC HeapAlloc(void *heap, unsigned long flags, unsigned long bytes);
 KERNEL32_API int WINAPI_CC HeapFree(void *heap, unsigned long flags, void *block);
 
-KERNEL32_API int WINAPI_CC lstrcmpiW(const wchar_t *a, const wchar_t *b);
 KERNEL32_API unsigned long WINAPI_CC GetEnvironmentVariableW(const wchar_t *name, wchar_t *buffer,
                                                              unsigned long size);
 

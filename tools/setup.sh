@@ -2,9 +2,10 @@
 # Installs what building and testing need, where it is missing: the
 # mingw-w64 cross compilers, clang and lld (the second compiler), Wine with
 # 32-bit support, CMake, Ninja, the
-# GoogleTest sources, a Japanese and a Hindi locale (Wine derives the ANSI
-# code page from the locale: tests run under the double-byte code page 932
-# and under UTF-8),
+# GoogleTest sources, a Japanese, a Hindi and a Vietnamese locale (Wine
+# derives the ANSI code page and the user locale from the locale: tests
+# run under the double-byte code page 932, under UTF-8, and where the
+# user locale's comparison of words joins two letters),
 # Xvfb (Wine gives a program a console only where there is a display, and
 # one test reads a console's screen), the linters (shellcheck, cppcheck,
 # yamllint, xmllint), strip-nondeterminism for the release zip,
@@ -32,9 +33,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Wine derives the ANSI code page from the locale: Japanese gives the
-# double-byte 932, Hindi (which has no ANSI code page) gives UTF-8.
+# double-byte 932, Hindi (which has no ANSI code page) gives UTF-8;
+# Vietnamese is a user locale whose comparison of words takes "th" and
+# "ch" for one letter.
 generate=false
-for wanted in ja_JP hi_IN; do
+for wanted in ja_JP hi_IN vi_VN; do
     if ! locale -a 2>/dev/null | grep -qix "$wanted.utf8"; then
         $sudo sed -i "s/^# *$wanted.UTF-8 UTF-8/$wanted.UTF-8 UTF-8/" /etc/locale.gen
         grep -q "^$wanted.UTF-8 UTF-8" /etc/locale.gen || echo "$wanted.UTF-8 UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null

@@ -14,7 +14,7 @@ PROC_ADDRESS find_redirection_switch(void)
 
 void disable_fs_redirection(PROC_ADDRESS redirection_fn)
 {
-    if (!redirection_fn || lstrcmpiW(search_var, L"PATH") != 0)
+    if (!redirection_fn || !same_name(search_var, L"PATH"))
         return;
     // Redirection stays off until the process ends; nothing reads the old
     // state, and a refusal changes nothing for the search.

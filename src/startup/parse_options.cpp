@@ -13,7 +13,7 @@ int parse_options(int argc, wchar_t **argv)
             target_name = arg;
             continue;
         }
-        if (lstrcmpiW(arg + 1, L"p") != 0 || k + 1 >= argc)
+        if (!same_name(arg + 1, L"P") || k + 1 >= argc)
             return 0;
         // The value is taken whatever it holds, even "-p" or "".
         search_var = argv[++k];

@@ -19,6 +19,11 @@ wchar_t **split_command_line(const wchar_t *command_line, int *argc);
 // unusable.
 int parse_options(int argc, wchar_t **argv);
 
+// Whether name is the constant upper, written in upper-case ASCII, as
+// Windows compares variable names: unit by unit, without regard to case
+// and whatever the user's locale.
+bool same_name(const wchar_t *name, const wchar_t *upper);
+
 int print_usage(const wchar_t *program_name);
 
 // Everything the process entry does but ending the process: returns the

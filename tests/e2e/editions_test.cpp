@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "../support/code_page.h"
 #include "../support/platform.h"
 #include "../support/temp_tree.h"
 #include "programs.h"
@@ -108,8 +109,15 @@ TEST(Editions, KeepALeadingSeparatorAsTyped)
 // 32-bit Windows has neither the alias nor any redirection.
 TEST(Editions, SeePastRedirectionOnlyForPath)
 {
+    if (!expected_locale().empty()) {
+        ASSERT_EQ(expected_locale(), user_locale()) << "the locale did not take";
+    }
     std::wstring system32 = windows_directory() + L"\\system32";
-    std::vector<std::wstring> env = {L"PATH=" + system32, L"LIB=" + system32};
+    // -p names PATH in any case, under every user locale (CTest runs this
+    // under Vietnamese too, whose word comparison takes "th" for one
+    // letter); PATH with a soft hyphen inside is another variable.
+    std::vector<std::wstring> env = {L"PATH=" + system32, L"LIB=" + system32,
+                                     L"PA\u00adTH=" + system32};
     if (!under_wow64()) {
         std::cout << "[   INFO   ] " << platform_description()
                   << ": no WOW64, so nothing is redirected; every edition finds cmd.exe in "
@@ -136,10 +144,14 @@ TEST(Editions, SeePastRedirectionOnlyForPath)
         bool sees = program.edition >= 2;
         std::string want = sees ? found : "Not found\n";
         EXPECT_RUN(run_edition(program, name, env), want, sees ? 0 : 1) << program.edition;
-        EXPECT_RUN(run_edition(program, L"-p pAtH " + name, env), want, sees ? 0 : 1)
-            << program.edition;
-        EXPECT_RUN(run_edition(program, L"-p LIB " + name, env), "Not found\n", 1)
-            << program.edition;
+        for (const wchar_t *path : {L"pAtH", L"patH", L"PATH"})
+            EXPECT_RUN(run_edition(program, L"-p " + std::wstring(path) + L" " + name, env), want,
+                       sees ? 0 : 1)
+                << program.edition << ", -p " << narrow(path);
+        for (const wchar_t *other : {L"LIB", L"PA\u00adTH"})
+            EXPECT_RUN(run_edition(program, L"-p " + std::wstring(other) + L" " + name, env),
+                       "Not found\n", 1)
+                << program.edition << ", -p " << utf8_bytes(other);
     }
     DeleteFileW(native.c_str());
 }

@@ -51,7 +51,25 @@ std::string wine_version()
     return query ? std::string(query()) : std::string();
 }
 
-std::string platform_description()
+std::string user_locale()
+{
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH);
+    std::string text;
+    for (const wchar_t *unit = name; *unit; unit++)
+        text += (char)*unit;  // locale names are ASCII
+    return text;
+}
+
+std::string expected_locale()
+{
+    char name[LOCALE_NAME_MAX_LENGTH] = {};
+    DWORD n = GetEnvironmentVariableA("PATHSEEK_EXPECT_LOCALE", name, LOCALE_NAME_MAX_LENGTH);
+    return n < LOCALE_NAME_MAX_LENGTH ? std::string(name, n) : std::string();
+}
+
+// The system and the machine: "Wine 8.0, WOW64 on x64".
+static std::string machine_description()
 {
     std::string text;
     if (under_wine()) {
@@ -76,6 +94,12 @@ std::string platform_description()
                    : native == IMAGE_FILE_MACHINE_AMD64 ? ", WOW64 on x64"
                                                         : ", WOW64 on machine " +
                                                               std::to_string(native));
+}
+
+std::string platform_description()
+{
+    return machine_description() + ", user locale " + user_locale() + ", ANSI code page " +
+           std::to_string(GetACP());
 }
 
 std::wstring windows_directory()

@@ -15,8 +15,18 @@ std::string wine_version();
 // or ARM64); false on 32-bit Windows, where nothing is redirected.
 bool under_wow64();
 
-// One line for the test output: "Wine 8.0, WOW64 on x64", "Windows 10.0
-// build 22631, WOW64 on ARM64", "Windows ..., 32-bit".
+// The user locale's name ("en-US", "vi-VN"), from the system: Wine takes
+// it from LANG and LC_ALL, Windows from the user's settings.
+std::string user_locale();
+
+// The user locale that PATHSEEK_EXPECT_LOCALE names, where CTest runs a
+// test under a locale of its choosing (a test then fails rather than test
+// another); empty otherwise.
+std::string expected_locale();
+
+// One line for the test output: "Wine 8.0, WOW64 on x64, user locale
+// en-US, ANSI code page 1252", "Windows 10.0 build 22631, WOW64 on ARM64,
+// ...", "Windows ..., 32-bit, ...".
 std::string platform_description();
 
 // The Windows directory and the system directory (as this process sees

@@ -9,6 +9,7 @@
 #include "../../src/startup/startup.h"
 #include "../support/capture.h"
 #include "../support/faults.h"
+#include "../support/platform.h"
 #include "../support/usage_text.h"
 
 namespace {
@@ -104,6 +105,9 @@ const std::vector<parse_row> PARSE_ROWS = {
     {{L"-", L"x"}, 0, nullptr, nullptr},
     {{L"--p", L"x"}, 0, nullptr, nullptr},
     {{L"-pp", L"x"}, 0, nullptr, nullptr},
+    // Units that a linguistic comparison skips make another option.
+    {{L"-p\u00ad", L"LIB", L"x"}, 0, nullptr, nullptr},
+    {{L"/\u200dP", L"LIB", L"x"}, 0, nullptr, nullptr},
     {{L"/?"}, 0, nullptr, nullptr},
     {{L"/usr/x"}, 0, nullptr, nullptr},
     {{L"x", L"-q", L"y"}, 0, nullptr, nullptr},
@@ -126,6 +130,41 @@ TEST(ParseOptions, ReadsTheListVariableAndTheLastName)
             EXPECT_STREQ(row.var, search_var) << "row " << r;
             EXPECT_STREQ(row.name, target_name) << "row " << r;
         }
+    }
+}
+
+// The option letter and the list variable's name are compared as Windows
+// compares variable names: the same answer as CompareStringOrdinal with
+// case ignored, for every unit against every letter, whatever the user's
+// locale (a linguistic comparison joins "th" under Vietnamese and skips a
+// soft hyphen in every language).
+TEST(SameName, AnswersAsTheOrdinalComparisonForEveryUnit)
+{
+    if (!expected_locale().empty()) {
+        ASSERT_EQ(expected_locale(), user_locale()) << "the locale did not take";
+    }
+    for (wchar_t letter = L'A'; letter <= L'Z'; letter++) {
+        const wchar_t upper[2] = {letter, 0};
+        for (unsigned unit = 1; unit <= 0xFFFF; unit++) {
+            const wchar_t name[2] = {(wchar_t)unit, 0};
+            bool ordinal = CompareStringOrdinal(name, 1, upper, 1, TRUE) == CSTR_EQUAL;
+            if (same_name(name, upper) != ordinal)
+                ADD_FAILURE() << "unit " << std::hex << unit << " against " << (char)letter;
+        }
+    }
+    struct row {
+        const wchar_t *name;
+        bool path;
+    } rows[] = {
+        {L"PATH", true},        {L"pAtH", true},        {L"patH", true},
+        {L"path", true},        {L"PA\u00adTH", false}, {L"PATH\u00ad", false},
+        {L"PA\u200dTH", false}, {L"PAT", false},        {L"PATHS", false},
+        {L"", false},           {L"P\u0410TH", false},
+    };
+    for (const row &r : rows) {
+        EXPECT_EQ(r.path, same_name(r.name, L"PATH")) << "row " << (&r - rows);
+        EXPECT_EQ(r.path, CompareStringOrdinal(r.name, -1, L"PATH", -1, TRUE) == CSTR_EQUAL)
+            << "row " << (&r - rows);
     }
 }
 

@@ -12,7 +12,9 @@
 #include "../../src/startup/startup.h"
 #include "../support/anchored_names.h"
 #include "../support/capture.h"
+#include "../support/code_page.h"
 #include "../support/faults.h"
+#include "../support/platform.h"
 #include "../support/temp_tree.h"
 
 namespace {
@@ -397,6 +399,9 @@ TEST_F(Lookup, ANameThatSaysWhereItStandsIsTriedThereAlone)
 // answers ERROR_INVALID_FUNCTION), the lookup goes on all the same.
 TEST_F(Lookup, TheRedirectionSwitchServesPathOnlyAndMayBeMissingOrFail)
 {
+    if (!expected_locale().empty()) {
+        ASSERT_EQ(expected_locale(), user_locale()) << "the locale did not take";
+    }
     temp_tree tree;
     std::wstring d1 = tree.dir(L"d1");
     tree.file(L"d1\\tool.exe");
@@ -411,22 +416,42 @@ TEST_F(Lookup, TheRedirectionSwitchServesPathOnlyAndMayBeMissingOrFail)
         int calls;  // editions 2 and 3
     } rows[] = {
         {"the system's switch, PATH", fault_plan::REAL_SWITCH, L"prog tool", 1},
-        {"the system's switch, -p pAtH", fault_plan::REAL_SWITCH, L"prog -p pAtH tool", 1},
         {"the system's switch, another variable", fault_plan::REAL_SWITCH,
          L"prog -p PATHSEEK_TEST_LIST tool", 0},
         {"no switch", fault_plan::NO_SWITCH, L"prog tool", 0},
         {"a failing switch", fault_plan::FAILING_SWITCH, L"prog tool", 1},
     };
-    for (const row &r : rows) {
+    std::vector<row> table(std::begin(rows), std::end(rows));
+    // Every mixture of case of "path" is PATH, whatever the user's locale
+    // (Vietnamese takes "th" for one letter where it compares words);
+    // PATH with a unit inside that a linguistic comparison skips is
+    // another variable, as Windows looks it up.
+    static const wchar_t *const IGNORABLE[3] = {L"PA\u00adTH", L"PATH\u00ad", L"PA\u200dTH"};
+    static std::wstring lines[16 + 3];
+    for (int k = 0; k < 16 + 3; k++) {
+        std::wstring name = k < 16 ? L"path" : IGNORABLE[k - 16];
+        for (int unit = 0; k < 16 && unit < 4; unit++)
+            if (k & (1 << unit))
+                name[unit] = (wchar_t)(name[unit] - L'a' + L'A');
+        if (k >= 16)
+            SetEnvironmentVariableW(name.c_str(), d1.c_str());
+        lines[k] = L"prog -p " + name + L" tool";
+        table.push_back({k < 16 ? "a mixture of case of path" : "PATH with an ignorable unit",
+                         fault_plan::REAL_SWITCH, lines[k].c_str(), k < 16 ? 1 : 0});
+    }
+    for (const row &r : table) {
         fault_plan plan;
         plan.redirection = r.redirection;
         fault_scope scope(plan);
         int status;
         std::string out = run(r.line, &status);
-        EXPECT_EQ(std::string(d1.begin(), d1.end()) + "\\tool.exe\n", out) << r.name;
-        EXPECT_EQ(0, status) << r.name;
-        EXPECT_EQ(edition == 1 ? 0 : r.calls, scope.counts().switch_calls) << r.name;
+        std::string line = utf8_bytes(r.line);
+        EXPECT_EQ(std::string(d1.begin(), d1.end()) + "\\tool.exe\n", out) << r.name << ": " << line;
+        EXPECT_EQ(0, status) << r.name << ": " << line;
+        EXPECT_EQ(edition == 1 ? 0 : r.calls, scope.counts().switch_calls) << r.name << ": " << line;
     }
+    for (const wchar_t *name : IGNORABLE)
+        SetEnvironmentVariableW(name, nullptr);
     SetEnvironmentVariableW(L"PATH", had_path ? saved_path : nullptr);
 }
 
