@@ -27,7 +27,11 @@ temp_tree::temp_tree(const std::wstring &prefix)
     for (;;) {
         root_ = std::wstring(temp) + prefix + std::to_wstring(GetCurrentProcessId()) + L"_" +
                 std::to_wstring(InterlockedIncrement(&serial));
-        if (CreateDirectoryW(root_.c_str(), nullptr))
+        // Only a name taken already is tried again: a name that cannot be
+        // made (a letter that Wine cannot write under the Unix locale's
+        // character set, say) leaves the tree unmade, and each entry then
+        // fails with the system's error.
+        if (CreateDirectoryW(root_.c_str(), nullptr) || GetLastError() != ERROR_ALREADY_EXISTS)
             break;
     }
 }

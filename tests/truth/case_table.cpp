@@ -26,6 +26,8 @@ bool can_differ(choice which, const truth_case &c)
     }
     case choice::letter:
         return c.letter_in_other_case;
+    case choice::own_compare:
+        return c.own != own_name::no && !c.own_in_locale;
     case choice::own_command:
         return c.own != own_name::no;
     default:

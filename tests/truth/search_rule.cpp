@@ -229,6 +229,12 @@ at_limit limit_step(way limit, bool list_place, size_t join, const std::wstring 
     return at_limit::passed_over;
 }
 
+// Whether cmd takes the name typed for one of its own names.
+bool own_name_matched(const truth_case &c, const rule_ways &ways)
+{
+    return c.own != own_name::no && (ways[choice::own_compare] == way::rule || c.own_in_locale);
+}
+
 // The candidates are looked for place by place, where the name stands
 // first and then under each element; within a place in their order. So
 // the one found at the earliest place wins, the earlier one on a tie.
@@ -237,7 +243,7 @@ rule_answer walk(const truth_case &c, const std::wstring &cwd,
                  const file_probe &probe)
 {
     rule_answer answer;
-    if (c.own != own_name::no && ways[choice::own_command] == way::runs_own_command) {
+    if (own_name_matched(c, ways) && ways[choice::own_command] == way::runs_own_command) {
         answer.own_command = true;
         return answer;
     }
@@ -341,7 +347,7 @@ rule_answer search_rule(const truth_case &c, const std::wstring &cwd, const rule
         for (const std::wstring &extension : reference_tokens(c.pathext))
             candidates.push_back({c.typed + extension, true, !extensions});
     rule_answer answer = walk(c, cwd, candidates, ways, probe);
-    if (c.own != own_name::no && ways[choice::own_command] == way::own_command_where_none)
+    if (own_name_matched(c, ways) && ways[choice::own_command] == way::own_command_where_none)
         answer.own_command = answer.file.empty();
     return answer;
 }

@@ -42,9 +42,10 @@ enum class choice {
     limit,          // a place whose join with a candidate passes 259 units
     empty_element,  // an empty element of the list
     letter,         // a letter beyond ASCII typed in another case
+    own_compare,    // how a name typed is matched with cmd's own names
     own_command,    // a name that is one of cmd's own commands
 };
-constexpr int CHOICE_COUNT = 7;
+constexpr int CHOICE_COUNT = 8;
 
 // The ways a shell may go; way::rule is the rule's own on every choice.
 enum class way {
@@ -71,6 +72,11 @@ enum class way {
     ends_at_empty_element,
     // letter: a candidate formed by adding an extension is not found.
     misses_letter,
+    // own_compare: in the user's locale, as lstrcmpiW matches, so that a
+    // mixture of case that the locale takes for other letters ("cH" under
+    // Vietnamese, whose "ch" is one letter) is no own name; the rule's way
+    // matches without regard to language.
+    in_user_locale,
     // own_command: no file runs, the shell runs its own command; or the
     // file runs where the search finds one, and its own command where not.
     runs_own_command,

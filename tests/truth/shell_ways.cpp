@@ -56,6 +56,15 @@ std::vector<way> ways_offered(shell_kind shell, choice which, own_name form)
         if (wine_10)
             return {way::rule, way::misses_letter};
         return {way::rule};
+    case choice::own_compare:
+        // Measured with an echo.exe on PATH and "echo" typed in each of its
+        // sixteen mixtures of case: under Vietnamese (LANG=vi_VN.UTF-8),
+        // Wine 8.0's and 10.0's cmd run the file for ecHo, ecHO, EcHo and
+        // EcHO, and its own command for the other twelve, exactly where
+        // lstrcmpiW in the same locale finds them unequal; in English,
+        // its own command for all sixteen. Microsoft documents no
+        // comparison of Windows' cmd, so both are offered everywhere.
+        return {way::rule, way::in_user_locale};
     case choice::own_command:
         // Measured under Wine 8.0 and 10.0 with a program and a script of
         // each name on PATH (echo, ver, vol, dir, set, assoc, ftype, type,
@@ -87,6 +96,7 @@ const char *choice_text(choice which)
         "a place joined with a candidate past 259 units",
         "an empty element of PATH",
         "a letter beyond ASCII typed in another case",
+        "own names matched with the name typed",
         "one of cmd's own names",
     };
     return TEXTS[(int)which];
@@ -102,6 +112,7 @@ const char *way_text(choice which, way w)
         "set aside, as pathseek does",
         "gone past",
         "found",
+        "without regard to language",
         "the file run",
     };
     switch (w) {
@@ -127,6 +138,8 @@ const char *way_text(choice which, way w)
         return "the end of the search";
     case way::misses_letter:
         return "missed where an extension is added";
+    case way::in_user_locale:
+        return "in the user's locale";
     case way::runs_own_command:
         return "run as its own command";
     case way::own_command_where_none:

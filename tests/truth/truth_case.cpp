@@ -102,27 +102,50 @@ std::wstring draw_pathext(std::mt19937 &rng)
     return pathext;
 }
 
-// The name in random case; its letter beyond ASCII, where it has one, in
-// the other case half of the time (*letter_in_other_case tells).
+// The name in random case; its letter beyond ASCII, where it has one with
+// a case, in the other case half of the time (*letter_in_other_case
+// tells).
 std::wstring draw_name(std::mt19937 &rng, const truth_tree &tree, bool *letter_in_other_case)
 {
     std::wstring name = random_case(rng, tree.name);
-    *letter_in_other_case = tree.letter != 0 && chance(rng, 50);
+    *letter_in_other_case = other_case(tree.letter) != 0 && chance(rng, 50);
     if (*letter_in_other_case)
         std::replace(name.begin(), name.end(), tree.letter, other_case(tree.letter));
     return name;
 }
 
-std::wstring draw_typed(std::mt19937 &rng, const truth_tree &tree, const std::wstring &pathext,
-                        own_name form, bool *letter_in_other_case, own_name *own)
+// The name with its letters in turn upper and lower case, the first upper
+// or lower: between the two, every pair of neighbours is typed once lower
+// then upper ("EcHo"), which a locale that takes the pair for one letter
+// ("ch" under Vietnamese) does not take for the pair.
+std::wstring alternating(std::wstring name, bool upper_first)
 {
+    for (size_t k = 0; k < name.size(); k++) {
+        bool upper = (k % 2 == 0) == upper_first;
+        if (upper && name[k] >= L'a' && name[k] <= L'z')
+            name[k] = (wchar_t)(name[k] - L'a' + L'A');
+        else if (!upper && name[k] >= L'A' && name[k] <= L'Z')
+            name[k] = (wchar_t)(name[k] - L'A' + L'a');
+    }
+    return name;
+}
+
+std::wstring draw_typed(std::mt19937 &rng, const truth_tree &tree, const std::wstring &pathext,
+                        own_name form, int mixture, truth_case *c)
+{
+    bool *letter_in_other_case = &c->letter_in_other_case;
     std::wstring name = draw_name(rng, tree, letter_in_other_case);
     // One of cmd's own commands: bare, in any case, or with one of the
     // extensions that cmd would add.
     if (tree.kind == tree_kind::own) {
         std::vector<std::wstring> extensions = reference_tokens(pathext);
-        *own = form;
-        if (*own == own_name::bare)
+        if (mixture > 0)
+            name = alternating(tree.name, mixture == 1);
+        c->own = form;
+        // cmd matches the name without its extension; measured in the
+        // user's locale as lstrcmpiW matches (shell_ways.cpp).
+        c->own_in_locale = lstrcmpiW(name.c_str(), tree.name.c_str()) == 0;
+        if (c->own == own_name::bare)
             return name;
         return name + random_case(rng, extensions[rng() % extensions.size()]);
     }
@@ -173,11 +196,17 @@ truth_case draw_truth_case(std::mt19937 &rng, const truth_tree &tree, unsigned s
     // draw kept if none does.
     own_name form = slot % 2 == 0 ? own_name::bare : own_name::with_extension;
     bool found_wanted = slot / 2 % 2 == 0;
+    // Each pair types the name in one mixture of case: the second and
+    // third alternating from upper case, the first and fourth from lower
+    // case, the fifth at random, so that each alternation meets a file
+    // and none.
+    static const int MIXTURES[5] = {2, 1, 1, 2, 0};
+    int mixture = MIXTURES[slot / 2 % 5];
     for (unsigned tries = 1;; tries++) {
         truth_case c;
         c.path = draw_path(rng, tree, &c.long_on_path);
         c.pathext = draw_pathext(rng);
-        c.typed = draw_typed(rng, tree, c.pathext, form, &c.letter_in_other_case, &c.own);
+        c.typed = draw_typed(rng, tree, c.pathext, form, mixture, &c);
         if (tree.kind != tree_kind::own || tries == MOST_OWN_DRAWS ||
             search_rule(c, tree.cwd).file.empty() != found_wanted)
             return c;

@@ -22,6 +22,10 @@ struct truth_case {
     // files store it.
     bool letter_in_other_case = false;
     own_name own = own_name::no;
+    // The user's locale takes the name typed, without its extension, for
+    // the own name (lstrcmpiW): false for a mixture of case that joins or
+    // parts letters otherwise, as "ecHo" under Vietnamese.
+    bool own_in_locale = true;
     bool long_on_path = false;  // PATH holds the tree's long folder
 };
 

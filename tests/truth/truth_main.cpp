@@ -61,14 +61,15 @@ struct setup {
     wchar_t letter = 0;
 };
 
-// A non-ASCII letter that this system's ANSI code page holds, so that the
-// programs can print the tree's path exactly.
-wchar_t pick_letter()
+// The run's letter as the banner names it: "\u00e9/\u00c9", one without
+// case alone, or none.
+std::string letter_text(wchar_t letter)
 {
-    for (wchar_t letter : {L'\u00e9', L'\u00fc', L'\u30a2', L'\u0436'})
-        if (ansi_holds(std::wstring(1, letter)))
-            return letter;
-    return L'\u00e9';
+    if (!letter)
+        return "no letter beyond ASCII (the ANSI code page holds none of the trees')";
+    wchar_t upper = other_case(letter);
+    return "letter " + utf8_bytes(std::wstring(1, letter)) +
+           (upper ? "/" + utf8_bytes(std::wstring(1, upper)) : std::string(" (without case)"));
 }
 
 bool exists(const std::wstring &path)
@@ -199,9 +200,10 @@ int main(int argc, char **argv)
             return 1;
         }
     s.shell = shell_of(wine_version());
-    s.letter = pick_letter();
-    std::printf("truth test: %u cases, seed %u, %s, %s\n", s.cases, s.seed,
-                utf8_bytes(s.cmd).c_str(), platform_description().c_str());
+    s.letter = run_letter();
+    std::printf("truth test: %u cases, seed %u, %s, %s, %s\n", s.cases, s.seed,
+                utf8_bytes(s.cmd).c_str(), platform_description().c_str(),
+                letter_text(s.letter).c_str());
     if (s.shell == shell_kind::other_wine)
         std::printf("truth test: this Wine's cmd was not measured, so none of Wine's own ways"
                     " excuse a difference\n");

@@ -27,6 +27,12 @@ const wchar_t LETTERS[][2] = {{L'\u00e9', L'\u00c9'}, {L'\u00fc', L'\u00dc'},
                               {L'\u0436', L'\u0416'}, {L'\u03b1', L'\u0391'},
                               {L'\u0142', L'\u0141'}};
 
+// Letters without case, for a code page that holds none of the pairs:
+// Hebrew alef (1255), Arabic alef (1256, which holds e acute but not its
+// capital), Thai ko kai (874), katakana a and the ideograph for "middle"
+// (the East Asian code pages, each of which holds a pair as well).
+const wchar_t CASELESS[] = {L'\u05d0', L'\u0627', L'\u0e01', L'\u30a2', L'\u4e2d'};
+
 // A current folder of MAX_PATH - 2 units is the deepest that a process
 // can be started in. SetCurrentDirectory's documentation allows MAX_PATH
 // - 2 units, since the system adds the final "\"; measured under Wine
@@ -136,10 +142,11 @@ std::wstring lower(std::wstring text)
     return text;
 }
 
-// "pq" and four letters; now and then one of them a letter beyond ASCII,
-// in either case. Eight letters at most, so that a short name is the
+// "pq" and four letters; now and then one of them a letter beyond ASCII
+// that the code page holds, one of a pair in either case, else the run's
+// letter without case. Eight letters at most, so that a short name is the
 // name itself.
-std::wstring draw_name(std::mt19937 &rng, wchar_t *letter)
+std::wstring draw_name(std::mt19937 &rng, wchar_t run_letter, wchar_t *letter)
 {
     std::wstring name = L"pq";
     for (int k = 0; k < 4; k++)
@@ -149,6 +156,8 @@ std::wstring draw_name(std::mt19937 &rng, wchar_t *letter)
     for (const auto &pair : LETTERS)
         if (ansi_holds(std::wstring(pair, 2)))
             held.push_back(pair[rng() % 2]);
+    if (held.empty() && run_letter)
+        held.push_back(run_letter);
     if (!held.empty() && chance(rng, 50)) {
         *letter = held[rng() % held.size()];
         name[2 + rng() % 4] = *letter;
@@ -157,6 +166,17 @@ std::wstring draw_name(std::mt19937 &rng, wchar_t *letter)
 }
 
 }  // namespace
+
+wchar_t run_letter()
+{
+    for (const auto &pair : LETTERS)
+        if (ansi_holds(std::wstring(pair, 2)))
+            return pair[0];
+    for (wchar_t letter : CASELESS)
+        if (ansi_holds(std::wstring(1, letter)))
+            return letter;
+    return 0;
+}
 
 wchar_t other_case(wchar_t letter)
 {
@@ -170,9 +190,9 @@ truth_tree make_truth_tree(std::mt19937 &rng, unsigned index, const std::wstring
                            wchar_t letter)
 {
     truth_tree tree;
-    tree.dir.reset(new temp_tree(std::wstring(L"ps truth ") + letter));
+    tree.dir.reset(new temp_tree(letter ? std::wstring(L"ps truth ") + letter : L"ps truth"));
     tree_kind kind = kind_of(index);
-    tree.name = draw_name(rng, &tree.letter);
+    tree.name = draw_name(rng, letter, &tree.letter);
     if (kind == tree_kind::own) {
         tree.name = OWN_COMMANDS[trees_before(index, kind) % 12];
         tree.letter = 0;

@@ -56,11 +56,17 @@ extern const wchar_t *const LIST_FOLDERS[3];
 // in.
 extern const wchar_t *const OWN_COMMANDS[12];
 
+// The run's letter beyond ASCII, from the ANSI code page: the lower case
+// of the first pair of LETTERS that it holds in both cases, else a letter
+// without case that it holds, else 0 (the trees stay ASCII).
+wchar_t run_letter();
+
 // The other case of a letter beyond ASCII that a tree's name may hold, or
 // 0 for any other unit.
 wchar_t other_case(wchar_t letter);
 
 // Builds tree number index of a run; probe is the program copied to every
-// .com and .exe, letter a non-ASCII letter that the tree's path holds.
+// .com and .exe, letter the run's letter (run_letter), which the tree's
+// path holds where it is not 0.
 truth_tree make_truth_tree(std::mt19937 &rng, unsigned index, const std::wstring &probe,
                            wchar_t letter);

@@ -571,6 +571,26 @@ std::vector<std::string> way_lines(const run_judgement &j, const std::vector<jud
             lines.push_back(text);
     };
     for (const run_choice &c : j.choices) {
+        if (c.which == choice::own_compare && c.told.empty() && c.taken >= 0) {
+            // One comparison matches every own name, so the run names it
+            // wherever cmd's answer to an own name was read, told or not.
+            size_t typed = 0, other = 0;
+            for (const judged_case &k : cases) {
+                bool own = k.c.own != own_name::no && k.cmd.readable;
+                typed += own;
+                other += own && !k.c.own_in_locale;
+            }
+            if (typed)
+                lines.push_back(
+                    "this cmd: " + choice_label(c.which, c.form) + ": " +
+                    way_text(c.which, way::rule) + " and " +
+                    way_text(c.which, way::in_user_locale) + " fit alike: " +
+                    (other ? cases_count(other) +
+                                 " typed a name that the user's locale takes for another, and"
+                                 " none told them apart"
+                           : std::string("the user's locale took each name typed for its own")));
+            continue;
+        }
         if (c.which == choice::own_command || c.told.empty() || c.taken < 0)
             continue;
         std::string fitting = fitting_text(c);

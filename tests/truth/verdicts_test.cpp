@@ -200,6 +200,8 @@ struct tree_case {
     const char *way;
     bool letter_in_other_case = false;
     own_name own = own_name::no;
+    // The user's locale takes the name typed for the own name.
+    bool own_in_locale = true;
 };
 
 // A conflict is blamed on every choice that its cases turn on, and an
@@ -234,6 +236,7 @@ judged_case judged_on_tree(shell_kind shell, const tree_case &row)
     k.c.typed = row.typed;
     k.c.letter_in_other_case = row.letter_in_other_case;
     k.c.own = row.own;
+    k.c.own_in_locale = row.own_in_locale;
     k.table = tabulate(shell, k.c, row.cwd, fake_tree(row.tree, shell != shell_kind::windows));
     answer program = ran(k.table.answers[0].file);
     k.programs = {program, program};
@@ -582,8 +585,43 @@ TEST(Verdicts, OneWayEachRun)
                                     false,
                                     own_name::with_extension};
 
+    // "EcHo", which the user's locale may take for other letters than
+    // echo's (Vietnamese takes "ch" for one letter, not "cH"): cmd ran the
+    // file, or its own command.
+    const tree_case echo_bare_own = {"Echo, its own command ran",
+                                     {A + L"\\echo.exe"},
+                                     CUR,
+                                     A,
+                                     exe,
+                                     L"Echo",
+                                     own_output(),
+                                     verdict::by_design,
+                                     "run as its own command",
+                                     false,
+                                     own_name::bare};
+    tree_case echo_parted_file = echo_bare_own;
+    echo_parted_file.name = "EcHo, parted by the locale, ran its file";
+    echo_parted_file.typed = L"EcHo";
+    echo_parted_file.own_in_locale = false;
+    echo_parted_file.cmd = ran(A + L"\\echo.exe");
+    echo_parted_file.expected = verdict::agreed;
+    echo_parted_file.way = nullptr;
+    tree_case echo_parted_own = echo_parted_file;
+    echo_parted_own.name = "EcHo, parted by the locale, ran its own command";
+    echo_parted_own.cmd = own_output();
+    echo_parted_own.expected = verdict::by_design;
+    echo_parted_own.way = "run as its own command";
+
     const run_row rows[] = {
         {"Wine 8.0's limit, each way at its join", s::wine_8_0, {ends_at_262, passes_265}},
+        // One comparison matches every own name: in the user's locale, or
+        // without regard to language, under every shell.
+        {"an own name matched in the user's locale", s::windows,
+         {echo_bare_own, echo_parted_file}},
+        {"an own name matched in the user's locale, Wine 8.0", s::wine_8_0,
+         {echo_bare_own, echo_parted_file}},
+        {"an own name matched without regard to language", s::windows,
+         {echo_bare_own, echo_parted_own}},
         // Wine's measured ways are offered under that Wine alone.
         {"the same cases under Windows", s::windows, {ends_at_262_differs, passes_265}},
         {"the same cases under Wine 10.0", s::wine_10_0, {ends_at_262_differs, passes_265}},
@@ -682,11 +720,39 @@ TEST(Verdicts, TheRunsLines)
     tree_case break_not_found = break_file;
     break_not_found.tree = {A + L"\\break.bat"};
     break_not_found.cmd = not_found(L"break");
+    // EcHo, which the user's locale may part ("ch" is one letter under
+    // Vietnamese, "cH" two).
+    tree_case echo_parted = echo;
+    echo_parted.typed = L"EcHo";
+    echo_parted.own_in_locale = false;
+    echo_parted.cmd = ran(A + L"\\echo.exe");
+    tree_case echo_parted_own = echo_parted;
+    echo_parted_own.cmd = own_output();
+    tree_case break_parted = break_file;
+    break_parted.typed = L"bReAk";
+    break_parted.own_in_locale = false;
     const lines_row rows[] = {
+        {"own names matched in the user's locale", s::windows, {echo, echo_parted},
+         {"by design, 1: one of cmd's own names: run as its own command",
+          "this cmd: own names matched with the name typed: in the user's locale, 1 case",
+          "this cmd: own names typed bare: run as its own command: echo, 1 case"}},
+        {"own names matched without regard to language", s::windows, {echo, echo_parted_own},
+         {"by design, 2: one of cmd's own names: run as its own command",
+          "this cmd: own names matched with the name typed: without regard to language, 1 case",
+          "this cmd: own names typed bare: run as its own command: echo, 2 cases"}},
+        // break ran its file, which it does under either comparison.
+        {"a name parted by the locale that tells nothing", s::windows, {break_parted},
+         {"this cmd: own names matched with the name typed: without regard to language and in"
+          " the user's locale fit alike: 1 case typed a name that the user's locale takes for"
+          " another, and none told them apart",
+          "this cmd: own names typed bare: the file run: break, 1 case (the file run where one is"
+          " found, else its own command fits them too)"}},
         {"one way on each choice", s::windows, {folder_passed, folder_passed, echo, break_file},
          {"by design, 2: a folder named like a candidate: passed over",
           "by design, 1: one of cmd's own names: run as its own command",
           "this cmd: a folder named like a candidate: passed over, 2 cases",
+          "this cmd: own names matched with the name typed: without regard to language and in"
+          " the user's locale fit alike: the user's locale took each name typed for its own",
           "this cmd: own names typed bare: run as its own command: echo, 1 case",
           "this cmd: own names typed bare: the file run: break, 1 case (the file run where one is"
           " found, else its own command fits them too)"}},
@@ -694,7 +760,9 @@ TEST(Verdicts, TheRunsLines)
         {"an own name's unreadable answer", s::windows, {echo_unreadable}, {}},
         // A search that found nothing is no own command.
         {"break found, and not found", s::windows, {break_file, break_not_found},
-         {"this cmd: own names typed bare: the file run: break, 2 cases",
+         {"this cmd: own names matched with the name typed: without regard to language and in"
+          " the user's locale fit alike: the user's locale took each name typed for its own",
+          "this cmd: own names typed bare: the file run: break, 2 cases",
           "this cmd:   " + not_recognized}},
         {"a way that fits as well as the one taken", s::windows,
          {folder_alone, long_empty, echo_exe_none},
@@ -704,6 +772,8 @@ TEST(Verdicts, TheRunsLines)
           "this cmd:   " + not_recognized,
           "this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
           " 1 case; seen at any length fits them too",
+          "this cmd: own names matched with the name typed: without regard to language and in"
+          " the user's locale fit alike: the user's locale took each name typed for its own",
           "this cmd: own names typed with an extension: run as its own command: echo, 1 case (the"
           " file run where one is found, else its own command fits them too)"}},
         // Each shell's ways in their order: the rule's, the shell's
@@ -723,11 +793,15 @@ TEST(Verdicts, TheRunsLines)
           "this cmd:   " + not_recognized}},
         {"Wine 10.0's ways for an own name typed with an extension", s::wine_10_0,
          {echo_exe_none},
-         {"this cmd: own names typed with an extension: the file run where one is found, else its"
+         {"this cmd: own names matched with the name typed: without regard to language and in"
+          " the user's locale fit alike: the user's locale took each name typed for its own",
+          "this cmd: own names typed with an extension: the file run where one is found, else its"
           " own command: echo, 1 case (run as its own command fits them too)"}},
         {"two conflicts", s::windows,
          {folder_passed, folder_ends, folder_ends, break_file, break_silent},
-         {"this cmd: in conflict, 2 cases (3, 4) on break typed bare: no one way on each explains"
+         {"this cmd: own names matched with the name typed: without regard to language and in"
+          " the user's locale fit alike: the user's locale took each name typed for its own",
+          "this cmd: in conflict, 2 cases (3, 4) on break typed bare: no one way on each explains"
           " them all",
           "this cmd:   case 3 needs, on break typed bare: the file run; or the file run where one"
           " is found, else its own command",
