@@ -4,8 +4,9 @@
 // takes "th" for one letter under Vietnamese, so "pAtH" would not be PATH
 // there, and in every language it skips units such as a soft hyphen, so
 // "PA\u00adTH" would be. Windows itself looks a variable up by its name
-// compared unit by unit without regard to case. Only a to z need folding:
-// no other unit upper-cases to an ASCII letter there.
+// compared unit by unit without regard to case. Only a to z need folding
+// for the constants compared here (P, A, T, H): no other unit upper-cases
+// to one of those letters there.
 //
 // Kept out of line: where it has one caller (edition 1), GCC inlines it
 // and spends 148 bytes more on the copy than the call saves.

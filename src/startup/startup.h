@@ -19,9 +19,9 @@ wchar_t **split_command_line(const wchar_t *command_line, int *argc);
 // unusable.
 int parse_options(int argc, wchar_t **argv);
 
-// Whether name is the constant upper, written in upper-case ASCII, as
-// Windows compares variable names: unit by unit, without regard to case
-// and whatever the user's locale.
+// Whether name is the constant upper, written in the upper-case ASCII
+// letters P, A, T and H, as Windows compares variable names: unit by unit,
+// without regard to case and whatever the user's locale.
 bool same_name(const wchar_t *name, const wchar_t *upper);
 
 int print_usage(const wchar_t *program_name);

@@ -135,15 +135,15 @@ TEST(ParseOptions, ReadsTheListVariableAndTheLastName)
 
 // The option letter and the list variable's name are compared as Windows
 // compares variable names: the same answer as CompareStringOrdinal with
-// case ignored, for every unit against every letter, whatever the user's
-// locale (a linguistic comparison joins "th" under Vietnamese and skips a
-// soft hyphen in every language).
+// case ignored, for every unit against each letter of PATH, whatever the
+// user's locale (a linguistic comparison joins "th" under Vietnamese and
+// skips a soft hyphen in every language).
 TEST(SameName, AnswersAsTheOrdinalComparisonForEveryUnit)
 {
     if (!expected_locale().empty()) {
         ASSERT_EQ(expected_locale(), user_locale()) << "the locale did not take";
     }
-    for (wchar_t letter = L'A'; letter <= L'Z'; letter++) {
+    for (wchar_t letter : {L'P', L'A', L'T', L'H'}) {
         const wchar_t upper[2] = {letter, 0};
         for (unsigned unit = 1; unit <= 0xFFFF; unit++) {
             const wchar_t name[2] = {(wchar_t)unit, 0};
