@@ -15,8 +15,11 @@ std::string wine_version();
 // or ARM64); false on 32-bit Windows, where nothing is redirected.
 bool under_wow64();
 
-// The user locale's name ("en-US", "vi-VN"), from the system: Wine takes
-// it from LANG and LC_ALL, Windows from the user's settings.
+// The user locale's name ("en-US", "vi-VN"), from the system. Windows
+// gives the user's own default locale (GetUserDefaultLocaleName's
+// reference); Wine takes it from the Unix locale, LC_ALL before LANG
+// (measured, Wine 8.0: LC_ALL=vi_VN.UTF-8 with LANG=el_GR.UTF-8 gives
+// vi-VN, and the C locale en-US).
 std::string user_locale();
 
 // The user locale that PATHSEEK_EXPECT_LOCALE names, where CTest runs a

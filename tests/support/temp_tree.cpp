@@ -28,9 +28,12 @@ temp_tree::temp_tree(const std::wstring &prefix)
         root_ = std::wstring(temp) + prefix + std::to_wstring(GetCurrentProcessId()) + L"_" +
                 std::to_wstring(InterlockedIncrement(&serial));
         // Only a name taken already is tried again: a name that cannot be
-        // made (a letter that Wine cannot write under the Unix locale's
-        // character set, say) leaves the tree unmade, and each entry then
-        // fails with the system's error.
+        // made leaves the tree unmade, and each entry then fails with the
+        // system's error. Wine writes names in the Unix locale's character
+        // set, and under the C locale or one that is not generated refuses
+        // a letter beyond ASCII (measured, Wine 8.0: error 2); Windows'
+        // NTFS stores names in Unicode (Microsoft's "Character Sets Used in
+        // File Names"), so there any letter can be made.
         if (CreateDirectoryW(root_.c_str(), nullptr) || GetLastError() != ERROR_ALREADY_EXISTS)
             break;
     }
