@@ -30,6 +30,35 @@ std::wstring directory_from(UINT (WINAPI *query)(LPWSTR, UINT))
     return std::wstring(dir, n);
 }
 
+// The system and the machine: "Wine 8.0, WOW64 on x64", "Windows 10.0
+// build 22631, WOW64 on ARM64", "Windows ..., 32-bit".
+std::string machine_description()
+{
+    std::string text;
+    if (under_wine()) {
+        text = "Wine " + wine_version();
+    } else {
+        // RtlGetVersion tells the true version; GetVersionEx lies to
+        // programs without a manifest.
+        typedef LONG(WINAPI * rtl_get_version)(OSVERSIONINFOW *);
+        auto query = (rtl_get_version)(void *)GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
+                                                             "RtlGetVersion");
+        OSVERSIONINFOW info = {};
+        info.dwOSVersionInfoSize = sizeof info;
+        if (query)
+            query(&info);
+        text = "Windows " + std::to_string(info.dwMajorVersion) + "." +
+               std::to_string(info.dwMinorVersion) + " build " + std::to_string(info.dwBuildNumber);
+    }
+    if (!under_wow64())
+        return text + ", 32-bit";
+    USHORT native = native_machine();
+    return text + (native == IMAGE_FILE_MACHINE_ARM64   ? ", WOW64 on ARM64"
+                   : native == IMAGE_FILE_MACHINE_AMD64 ? ", WOW64 on x64"
+                                                        : ", WOW64 on machine " +
+                                                              std::to_string(native));
+}
+
 }  // namespace
 
 bool under_wine()
@@ -68,33 +97,6 @@ std::string expected_locale()
     return n < LOCALE_NAME_MAX_LENGTH ? std::string(name, n) : std::string();
 }
 
-// The system and the machine: "Wine 8.0, WOW64 on x64".
-static std::string machine_description()
-{
-    std::string text;
-    if (under_wine()) {
-        text = "Wine " + wine_version();
-    } else {
-        // RtlGetVersion tells the true version; GetVersionEx lies to
-        // programs without a manifest.
-        typedef LONG(WINAPI * rtl_get_version)(OSVERSIONINFOW *);
-        auto query = (rtl_get_version)(void *)GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
-                                                             "RtlGetVersion");
-        OSVERSIONINFOW info = {};
-        info.dwOSVersionInfoSize = sizeof info;
-        if (query)
-            query(&info);
-        text = "Windows " + std::to_string(info.dwMajorVersion) + "." +
-               std::to_string(info.dwMinorVersion) + " build " + std::to_string(info.dwBuildNumber);
-    }
-    if (!under_wow64())
-        return text + ", 32-bit";
-    USHORT native = native_machine();
-    return text + (native == IMAGE_FILE_MACHINE_ARM64   ? ", WOW64 on ARM64"
-                   : native == IMAGE_FILE_MACHINE_AMD64 ? ", WOW64 on x64"
-                                                        : ", WOW64 on machine " +
-                                                              std::to_string(native));
-}
 
 std::string platform_description()
 {

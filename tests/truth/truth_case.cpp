@@ -133,8 +133,7 @@ std::wstring alternating(std::wstring name, bool upper_first)
 std::wstring draw_typed(std::mt19937 &rng, const truth_tree &tree, const std::wstring &pathext,
                         own_name form, int mixture, truth_case *c)
 {
-    bool *letter_in_other_case = &c->letter_in_other_case;
-    std::wstring name = draw_name(rng, tree, letter_in_other_case);
+    std::wstring name = draw_name(rng, tree, &c->letter_in_other_case);
     // One of cmd's own commands: bare, in any case, or with one of the
     // extensions that cmd would add.
     if (tree.kind == tree_kind::own) {

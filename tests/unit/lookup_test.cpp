@@ -427,7 +427,7 @@ TEST_F(Lookup, TheRedirectionSwitchServesPathOnlyAndMayBeMissingOrFail)
     // PATH with a unit inside that a linguistic comparison skips is
     // another variable, as Windows looks it up.
     static const wchar_t *const IGNORABLE[3] = {L"PA\u00adTH", L"PATH\u00ad", L"PA\u200dTH"};
-    static std::wstring lines[16 + 3];
+    std::wstring lines[16 + 3];
     for (int k = 0; k < 16 + 3; k++) {
         std::wstring name = k < 16 ? L"path" : IGNORABLE[k - 16];
         for (int unit = 0; k < 16 && unit < 4; unit++)
