@@ -253,7 +253,11 @@ int main(int argc, char **argv)
     std::vector<judged_case> judged;
     for (const case_result &r : results)
         judged.push_back(r.judged);
+    LARGE_INTEGER frequency, judging, judged_at;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&judging);
     run_judgement j = judge_run(s.shell, judged);
+    QueryPerformanceCounter(&judged_at);
 
     unsigned counts[4] = {}, cmd_ran = 0, where_agreed = 0, where_silent = 0, ed1_cases = 0;
     unsigned long_files = 0, kind_counts[4] = {};
@@ -300,8 +304,10 @@ int main(int argc, char **argv)
                     k < LONGEST_DRAWN_JOIN - SHORTEST_DRAWN_JOIN ? "," : "\n");
     std::printf("pathseek-ed1.exe: compared in %u cases, where PATHEXT is its own list\n",
                 ed1_cases);
-    std::printf("truth test: %.1f s, cmd ran a file in %u cases\n",
-                (GetTickCount() - started) / 1000.0, cmd_ran);
+    std::printf("truth test: %.1f s, the judgement %.3f s, cmd ran a file in %u cases\n",
+                (GetTickCount() - started) / 1000.0,
+                (double)(judged_at.QuadPart - judging.QuadPart) / (double)frequency.QuadPart,
+                cmd_ran);
     if (s.has_where)
         std::printf("where.exe: its first line named the file that cmd ran in %u of %u cases"
                     " (it printed nothing in %u)\n",

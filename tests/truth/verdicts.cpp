@@ -11,6 +11,9 @@
 
 namespace {
 
+// The rule's choices come first among the run's, then the own names.
+constexpr int GENERAL = (int)choice::own_command;
+
 std::wstring lower(std::wstring text)
 {
     CharLowerBuffW(&text[0], (DWORD)text.size());
@@ -52,6 +55,12 @@ std::vector<run_choice> run_choices(shell_kind shell, const std::vector<judged_c
             choices.push_back(choice_of(choice::own_command, own_of(k.c), k.c.own,
                                         ways_offered(shell, choice::own_command, k.c.own)));
     }
+    // Own names in the order of their names and forms, whatever the
+    // cases' order.
+    std::sort(choices.begin() + GENERAL, choices.end(),
+              [](const run_choice &a, const run_choice &b) {
+                  return a.own != b.own ? a.own < b.own : a.form < b.form;
+              });
     return choices;
 }
 
@@ -98,227 +107,289 @@ case_facts facts_of(const judged_case &k, const std::vector<int> &keys)
     return f;
 }
 
-// A case as the solve sees it: the run's choices that its answer turns
-// on, and the ways on them that explain it.
-struct evidence {
-    size_t number;
-    std::vector<int> choices;
-    const std::vector<std::vector<size_t>> *needs;
+// One way on each of the rule's choices, each as its place in the run's
+// list of ways; beside it, for each own name, the ways that leave the
+// fewest of its cases out, every one that ties.
+struct world {
+    std::vector<size_t> on;
+    std::vector<std::vector<size_t>> own;
 };
 
-// The ways still open to each of the run's choices.
-using open_ways = std::vector<std::vector<bool>>;
+// How a case reads a world: for each choice in play, the place in the
+// case's table of each of the run's ways on it, and the stride of that
+// choice there.
+struct reading {
+    std::vector<std::vector<size_t>> place;
+    std::vector<size_t> stride;
+    int own = -1;             // its own name's place among the run's choices
+    bool explicable = false;  // some combination explains what cmd did
+};
 
-// Takes from each choice not in conflict the ways that no combination of
-// the cases holds any more, until none goes; a choice in conflict holds
-// any way. False where a choice has none left.
-bool narrow(open_ways &open, const std::vector<const evidence *> &cases,
-            const std::vector<bool> &conflicted)
+reading reading_of(const std::vector<run_choice> &choices, const judged_case &k,
+                   const case_facts &f)
 {
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (const evidence *e : cases) {
-            std::vector<std::vector<bool>> held(e->choices.size());
-            for (size_t k = 0; k < e->choices.size(); k++)
-                held[k].assign(open[e->choices[k]].size(), false);
-            for (const std::vector<size_t> &ways : *e->needs) {
-                bool all_open = true;
-                for (size_t k = 0; k < ways.size(); k++)
-                    all_open = all_open && (conflicted[e->choices[k]] ||
-                                            open[e->choices[k]][ways[k]]);
-                if (all_open)
-                    for (size_t k = 0; k < ways.size(); k++)
-                        held[k][ways[k]] = true;
+    reading r;
+    size_t stride = 1;
+    for (size_t p = 0; p < f.keys.size(); p++) {
+        const std::vector<way> &offered = k.table.ways[p];
+        std::vector<size_t> places;
+        for (way w : choices[f.keys[p]].ways) {
+            size_t at = (size_t)(std::find(offered.begin(), offered.end(), w) - offered.begin());
+            places.push_back(at < offered.size() ? at : 0);
+        }
+        r.place.push_back(places);
+        r.stride.push_back(stride);
+        stride *= offered.size();
+        if (f.keys[p] >= GENERAL)
+            r.own = f.keys[p];
+    }
+    r.explicable = std::find(f.explained.begin(), f.explained.end(), true) != f.explained.end();
+    return r;
+}
+
+// The run's way on a choice in play in a world, its own name on the way
+// at own_way.
+size_t run_way(const case_facts &f, const world &w, size_t p, size_t own_way)
+{
+    return f.keys[p] < GENERAL ? w.on[f.keys[p]] : own_way;
+}
+
+// The places in a case's table of a world's ways.
+std::vector<size_t> places_in(const reading &r, const case_facts &f, const world &w,
+                              size_t own_way)
+{
+    std::vector<size_t> places(f.keys.size());
+    for (size_t p = 0; p < places.size(); p++)
+        places[p] = r.place[p][run_way(f, w, p, own_way)];
+    return places;
+}
+
+// The same as a position in the table.
+size_t position_in(const reading &r, const case_facts &f, const world &w, size_t own_way)
+{
+    size_t position = 0;
+    for (size_t p = 0; p < f.keys.size(); p++)
+        position += r.place[p][run_way(f, w, p, own_way)] * r.stride[p];
+    return position;
+}
+
+// The own name's ways that tie beside a world, for a case that types
+// one; a single place that means nothing for one that does not.
+std::vector<size_t> own_ways(const reading &r, const world &w)
+{
+    return r.own < 0 ? std::vector<size_t>{0} : w.own[(size_t)r.own - GENERAL];
+}
+
+// Whether the answer at places turns on the choice in play at p: another
+// way there alone names another answer.
+bool turns_at(const case_table &t, const std::vector<size_t> &places, size_t p)
+{
+    const rule_answer &here = t.answers[combination(t, places)];
+    std::vector<size_t> other = places;
+    for (other[p] = 0; other[p] < t.ways[p].size(); other[p]++)
+        if (other[p] != places[p] && !same_answer(here, t.answers[combination(t, other)]))
+            return true;
+    return false;
+}
+
+// Every world in the order of the ways offered, the first choice's way
+// moving slowest; those that leave out the fewest cases.
+std::vector<world> best_worlds(const std::vector<run_choice> &choices,
+                               const std::vector<case_facts> &facts,
+                               const std::vector<reading> &readings)
+{
+    std::vector<world> best;
+    size_t fewest = SIZE_MAX;
+    world w;
+    w.on.assign(GENERAL, 0);
+    for (bool more = true; more;) {
+        std::vector<std::vector<size_t>> out;
+        for (size_t key = GENERAL; key < choices.size(); key++)
+            out.push_back(std::vector<size_t>(choices[key].ways.size()));
+        size_t left = 0;
+        for (size_t n = 0; n < facts.size(); n++) {
+            const reading &r = readings[n];
+            if (!r.explicable)
+                continue;
+            if (r.own < 0) {
+                left += !facts[n].explained[position_in(r, facts[n], w, 0)];
+                continue;
             }
-            for (size_t k = 0; k < e->choices.size(); k++) {
-                if (conflicted[e->choices[k]])
+            std::vector<size_t> &counts = out[(size_t)r.own - GENERAL];
+            for (size_t v = 0; v < counts.size(); v++)
+                counts[v] += !facts[n].explained[position_in(r, facts[n], w, v)];
+        }
+        w.own.clear();
+        for (const std::vector<size_t> &counts : out) {
+            size_t least = *std::min_element(counts.begin(), counts.end());
+            std::vector<size_t> ties;
+            for (size_t v = 0; v < counts.size(); v++)
+                if (counts[v] == least)
+                    ties.push_back(v);
+            w.own.push_back(ties);
+            left += least;
+        }
+        if (left < fewest) {
+            best.clear();
+            fewest = left;
+        }
+        if (left == fewest)
+            best.push_back(w);
+        more = false;
+        for (int k = GENERAL - 1; k >= 0 && !more; k--) {
+            more = ++w.on[k] < choices[k].ways.size();
+            if (!more)
+                w.on[k] = 0;
+        }
+    }
+    return best;
+}
+
+void add_once(std::vector<size_t> *list, size_t item)
+{
+    if (std::find(list->begin(), list->end(), item) == list->end())
+        list->push_back(item);
+}
+
+// Where some best world leaves cases out: each such case with the choices
+// that it turns on there, or, where no one of them alone would change its
+// answer, every choice that it turns on under some ways. Cases that share
+// a choice are one conflict.
+void find_conflicts(run_judgement *j, const std::vector<judged_case> &cases,
+                    const std::vector<reading> &readings, const std::vector<world> &best)
+{
+    std::vector<std::vector<size_t>> on(cases.size());
+    std::vector<bool> out(cases.size());
+    for (const world &w : best)
+        for (size_t n = 0; n < cases.size(); n++) {
+            const case_facts &f = j->facts[n];
+            for (size_t v : own_ways(readings[n], w)) {
+                std::vector<size_t> places = places_in(readings[n], f, w, v);
+                if (!readings[n].explicable ||
+                    f.explained[combination(cases[n].table, places)])
                     continue;
-                std::vector<bool> &ways = open[e->choices[k]];
-                bool any = false;
-                for (size_t w = 0; w < ways.size(); w++) {
-                    changed = changed || (ways[w] && !held[k][w]);
-                    ways[w] = ways[w] && held[k][w];
-                    any = any || ways[w];
-                }
-                if (!any)
-                    return false;
+                out[n] = true;
+                size_t before = on[n].size();
+                for (size_t p = 0; p < places.size(); p++)
+                    if (turns_at(cases[n].table, places, p))
+                        add_once(&on[n], (size_t)f.keys[p]);
+                for (size_t p = 0; on[n].size() == before && p < places.size(); p++)
+                    if (f.turns[p])
+                        add_once(&on[n], (size_t)f.keys[p]);
             }
         }
-    }
-    return true;
-}
-
-// Far more than the narrowing ever leaves to try: a search that needs
-// more counts as finding nothing, which shows as a conflict, never as a
-// pass.
-constexpr unsigned MOST_STEPS = 100000;
-
-// Takes one way on each choice not in conflict from first on, the
-// earliest open one that leaves every case explained.
-bool settle(open_ways &open, size_t first, const std::vector<const evidence *> &cases,
-            const std::vector<bool> &conflicted, unsigned *steps)
-{
-    while (first < open.size() && conflicted[first])
-        first++;
-    if (first == open.size())
-        return true;
-    for (size_t w = 0; w < open[first].size(); w++) {
-        if (!open[first][w])
+    for (size_t n = 0; n < cases.size(); n++) {
+        if (!out[n])
             continue;
-        if (++*steps > MOST_STEPS)
-            return false;
-        open_ways tried = open;
-        tried[first].assign(tried[first].size(), false);
-        tried[first][w] = true;
-        if (narrow(tried, cases, conflicted) && settle(tried, first + 1, cases, conflicted, steps)) {
-            open = tried;
-            return true;
+        conflict joined;
+        joined.cases.push_back(n);
+        for (size_t key : on[n])
+            joined.choices.push_back((int)key);
+        // Every earlier conflict that shares a choice with it joins it.
+        for (size_t k = j->conflicts.size(); k-- > 0;) {
+            const conflict &other = j->conflicts[k];
+            bool shared = false;
+            for (int key : other.choices)
+                shared = shared ||
+                         std::find(joined.choices.begin(), joined.choices.end(), key) !=
+                             joined.choices.end();
+            if (!shared)
+                continue;
+            joined.cases.insert(joined.cases.end(), other.cases.begin(), other.cases.end());
+            for (int key : other.choices)
+                if (std::find(joined.choices.begin(), joined.choices.end(), key) ==
+                    joined.choices.end())
+                    joined.choices.push_back(key);
+            j->conflicts.erase(j->conflicts.begin() + (std::ptrdiff_t)k);
         }
+        std::sort(joined.cases.begin(), joined.cases.end());
+        std::sort(joined.choices.begin(), joined.choices.end());
+        j->conflicts.push_back(joined);
     }
-    return false;
+    std::sort(j->conflicts.begin(), j->conflicts.end(),
+              [](const conflict &a, const conflict &b) { return a.cases[0] < b.cases[0]; });
+    for (const conflict &each : j->conflicts)
+        for (int key : each.choices)
+            j->choices[key].taken = -1;
 }
 
-// Whether one way on each choice not in conflict explains every case;
-// *taken then holds the place of each, -1 for a choice in conflict.
-bool solve(const std::vector<run_choice> &choices, const std::vector<const evidence *> &cases,
-           const std::vector<bool> &conflicted, std::vector<int> *taken)
+// The way each choice takes in the first best world, the others that it
+// takes in some best world, and what those need of other choices.
+void take_ways(run_judgement *j, const std::vector<world> &best)
 {
-    open_ways open;
-    for (const run_choice &c : choices)
-        open.push_back(std::vector<bool>(c.ways.size(), true));
-    unsigned steps = 0;
-    if (!narrow(open, cases, conflicted) || !settle(open, 0, cases, conflicted, &steps))
-        return false;
-    if (taken) {
-        taken->clear();
-        for (size_t k = 0; k < open.size(); k++)
-            taken->push_back(conflicted[k] ? -1
-                                           : (int)(std::find(open[k].begin(), open[k].end(), true) -
-                                                   open[k].begin()));
-    }
-    return true;
-}
-
-// The run's ways: solved over all the cases; where they cannot be, a
-// smallest set of cases that still cannot, found by leaving out each case
-// in turn and keeping it out where the rest still conflict, is set aside
-// and its choices are in conflict. The cases that turn on more choices are
-// left out first, so that a conflict takes in as few choices as it can.
-// Returns the cases still solved.
-std::vector<bool> take_ways(run_judgement *j, const std::vector<evidence> &all)
-{
-    std::vector<bool> conflicted(j->choices.size()), solved(j->facts.size());
-    std::vector<const evidence *> left;
-    for (const evidence &e : all)
-        left.push_back(&e);
-    std::stable_sort(left.begin(), left.end(), [](const evidence *a, const evidence *b) {
-        return a->choices.size() > b->choices.size();
-    });
-    std::vector<int> taken;
-    while (!solve(j->choices, left, conflicted, &taken)) {
-        std::vector<const evidence *> set = left;
-        for (size_t k = 0; k < set.size();) {
-            std::vector<const evidence *> without = set;
-            without.erase(without.begin() + (std::ptrdiff_t)k);
-            if (solve(j->choices, without, conflicted, nullptr))
-                k++;
-            else
-                set = without;
-        }
-        std::sort(set.begin(), set.end(),
-                  [](const evidence *a, const evidence *b) { return a->number < b->number; });
-        conflict c;
-        for (const evidence *e : set) {
-            c.cases.push_back(e->number);
-            for (int key : e->choices)
-                if (std::find(c.choices.begin(), c.choices.end(), key) == c.choices.end())
-                    c.choices.push_back(key);
-            left.erase(std::find(left.begin(), left.end(), e));
-        }
-        std::sort(c.choices.begin(), c.choices.end());
-        for (int key : c.choices)
-            conflicted[key] = true;
-        j->conflicts.push_back(c);
-    }
-    for (size_t k = 0; k < j->choices.size(); k++)
-        j->choices[k].taken = taken[k];
-    for (const evidence *e : left)
-        solved[e->number] = true;
-    return solved;
-}
-
-// Whether places hold the run's way on every choice not in conflict but
-// the choice in play at skip.
-bool under_run(const run_judgement &j, const case_facts &f, const std::vector<size_t> &places,
-               size_t skip = SIZE_MAX)
-{
-    for (size_t p = 0; p < places.size(); p++) {
-        int taken = j.choices[f.keys[p]].taken;
-        if (p != skip && taken >= 0 && places[p] != (size_t)taken)
-            return false;
-    }
-    return true;
-}
-
-// The case under the run's ways: their combination, and the choices that
-// its answer turns on there.
-void place_under_run(const run_judgement &j, const judged_case &k, case_facts *f)
-{
-    std::vector<size_t> places(f->keys.size());
-    for (size_t p = 0; p < places.size(); p++)
-        places[p] = (size_t)std::max(j.choices[f->keys[p]].taken, 0);
-    f->run_position = combination(k.table, places);
-    for (size_t p = 0; p < places.size(); p++)
-        f->turns_under_run.push_back(turns_on(k.table, p, [&](const std::vector<size_t> &at) {
-            return under_run(j, *f, at, p);
-        }));
-}
-
-// Whether the way at place w of the choice in play at p, with the run's
-// ways on the others, explains the case.
-bool explained_with(const run_judgement &j, const judged_case &k, const case_facts &f, size_t p,
-                    size_t w)
-{
-    for (size_t position = 0; position < f.explained.size(); position++) {
-        std::vector<size_t> places = places_of(k.table, position);
-        if (places[p] == w && f.explained[position] && under_run(j, f, places, p))
-            return true;
-    }
-    return false;
-}
-
-// The place of the run's choice key among a case's choices in play.
-size_t place_of(const case_facts &f, int key)
-{
-    return (size_t)(std::find(f.keys.begin(), f.keys.end(), key) - f.keys.begin());
-}
-
-// Each case that the solve explained tells the choices that its answer
-// turns on with the run's ways on the others; another way fits a choice
-// where it explains each of them as well.
-void tell(run_judgement *j, const std::vector<judged_case> &cases,
-          const std::vector<bool> &solved)
-{
-    for (size_t n = 0; n < cases.size(); n++)
-        for (size_t p = 0; solved[n] && p < j->facts[n].keys.size(); p++)
-            if (j->facts[n].turns_under_run[p])
-                j->choices[j->facts[n].keys[p]].told.push_back(n);
     for (size_t key = 0; key < j->choices.size(); key++) {
         run_choice &c = j->choices[key];
-        if (c.taken < 0 || c.told.empty())
+        // The best worlds that take each way on it.
+        auto takes = [&](const world &w, size_t v) {
+            if (key < GENERAL)
+                return w.on[key] == v;
+            const std::vector<size_t> &ties = w.own[key - GENERAL];
+            return std::find(ties.begin(), ties.end(), v) != ties.end();
+        };
+        if (c.taken < 0)
             continue;
-        for (size_t w = 0; w < c.ways.size(); w++) {
-            bool fits = w != (size_t)c.taken;
-            for (size_t n : c.told)
-                fits = fits &&
-                       explained_with(*j, cases[n], j->facts[n], place_of(j->facts[n], (int)key), w);
-            if (fits)
-                c.fitting.push_back(w);
+        c.taken = key < GENERAL ? (int)best[0].on[key] : (int)best[0].own[key - GENERAL][0];
+        for (size_t v = 0; v < c.ways.size(); v++) {
+            bool somewhere = false;
+            for (const world &w : best)
+                somewhere = somewhere || takes(w, v);
+            if (v == (size_t)c.taken || !somewhere)
+                continue;
+            // Each other choice that goes another way than the first best
+            // world's wherever this way is taken.
+            std::vector<beside> with;
+            for (int d = 0; d < GENERAL; d++) {
+                if ((size_t)d == key || j->choices[d].taken < 0)
+                    continue;
+                beside other = {d, {}};
+                for (const world &w : best)
+                    if (takes(w, v))
+                        add_once(&other.ways, w.on[d]);
+                std::sort(other.ways.begin(), other.ways.end());
+                if (std::find(other.ways.begin(), other.ways.end(), best[0].on[d]) ==
+                    other.ways.end())
+                    with.push_back(other);
+            }
+            c.fitting.push_back(v);
+            c.fitting_with.push_back(with);
         }
     }
 }
 
-case_verdict judge_case(const run_judgement &j, const judged_case &k, const case_facts &f)
+// The cases that a choice's way tells: those that a best world explains
+// and whose answer turns on the choice there.
+void tell(run_judgement *j, const std::vector<judged_case> &cases,
+          const std::vector<reading> &readings, const std::vector<world> &best)
+{
+    for (size_t n = 0; n < cases.size(); n++) {
+        const case_facts &f = j->facts[n];
+        std::vector<bool> told(f.keys.size());
+        for (const world &w : best)
+            for (size_t v : own_ways(readings[n], w)) {
+                std::vector<size_t> places = places_in(readings[n], f, w, v);
+                if (!f.explained[combination(cases[n].table, places)])
+                    continue;
+                for (size_t p = 0; p < places.size(); p++)
+                    told[p] = told[p] || turns_at(cases[n].table, places, p);
+            }
+        for (size_t p = 0; p < told.size(); p++)
+            if (told[p])
+                j->choices[f.keys[p]].told.push_back(n);
+    }
+}
+
+// The case in the first best world: its combination, and the choices that
+// its answer turns on there.
+void place_under_run(const judged_case &k, const reading &r, const world &first, case_facts *f)
+{
+    std::vector<size_t> places = places_in(r, *f, first, own_ways(r, first)[0]);
+    f->run_position = combination(k.table, places);
+    for (size_t p = 0; p < places.size(); p++)
+        f->turns_under_run.push_back(turns_at(k.table, places, p));
+}
+
+case_verdict judge_case(const run_judgement &j, const judged_case &k, const case_facts &f,
+                        const reading &r, const std::vector<world> &best)
 {
     case_verdict v;
     const rule_answer &rule = k.table.answers[0];
@@ -334,31 +405,33 @@ case_verdict judge_case(const run_judgement &j, const judged_case &k, const case
         needs_excuse = true;
     }
     if (needs_excuse && !differed) {
-        // Excused only by the run's ways all together: not where the
-        // answer turns on a choice in conflict, whatever its way.
-        differed = !f.explained[f.run_position];
-        for (size_t p = 0; p < f.keys.size(); p++)
-            differed = differed || (j.choices[f.keys[p]].taken < 0 && f.turns_under_run[p]);
-        // The way that explained it: of the run's ways other than the
-        // rule's, the first without which it is not explained, one of
-        // Wine's own where one is. Where it is explained without any one
-        // of them (two ways that each end the search), the first of those
-        // on a choice that its answer turns on.
-        std::vector<size_t> run_places = places_of(k.table, f.run_position);
-        int needed[2] = {-1, -1}, alone[2] = {-1, -1};  // by design, beyond
-        for (size_t p = 0; !differed && p < f.keys.size(); p++) {
-            if (run_places[p] == 0 || !f.turns[p])
+        // Excused only where every best world explains it, and where no
+        // choice that its answer turns on in one of them is in conflict.
+        for (const world &w : best)
+            for (size_t own : own_ways(r, w)) {
+                std::vector<size_t> places = places_in(r, f, w, own);
+                differed = differed || !f.explained[combination(k.table, places)];
+                for (size_t p = 0; p < places.size(); p++)
+                    differed = differed || (j.choices[f.keys[p]].taken < 0 &&
+                                            turns_at(k.table, places, p));
+            }
+        // Counted under the first choice whose way in the first best world
+        // is not the rule's and explains it where the choice's other ways
+        // alone would not; where no one alone is needed (two ways that each
+        // end the search), under the first such way that its answer turns
+        // on.
+        std::vector<size_t> places = places_of(k.table, f.run_position);
+        int needed = -1, turned = -1;
+        for (size_t p = 0; !differed && needed < 0 && p < places.size(); p++) {
+            if (k.table.ways[p][places[p]] == way::rule || !f.turns[p])
                 continue;
-            std::vector<size_t> without = run_places;
-            without[p] = 0;
-            int key = f.keys[p];
-            bool wine = measured_of_wine(k.table.ways[p][run_places[p]]);
-            alone[wine] = alone[wine] < 0 ? key : alone[wine];
-            if (!f.explained[combination(k.table, without)])
-                needed[wine] = needed[wine] < 0 ? key : needed[wine];
+            turned = turned < 0 ? f.keys[p] : turned;
+            std::vector<size_t> other = places;
+            for (other[p] = 0; other[p] < k.table.ways[p].size() && needed < 0; other[p]++)
+                if (!f.explained[combination(k.table, other)])
+                    needed = f.keys[p];
         }
-        for (int key : {needed[1], needed[0], alone[1], alone[0]})
-            v.counted = v.counted < 0 ? key : v.counted;
+        v.counted = needed >= 0 ? needed : turned;
         differed = differed || v.counted < 0;
         if (!differed) {
             const run_choice &c = j.choices[v.counted];
@@ -409,15 +482,35 @@ std::string listed(const std::vector<std::string> &items)
     return text;
 }
 
-// The other ways that fit the cases of a choice, or nothing where none.
-std::string fitting_text(const run_choice &c)
+// The other ways that a best world takes on a choice, each with what it
+// needs of other choices; nothing where none.
+std::string fitting_text(const run_judgement &j, const run_choice &c)
 {
-    std::vector<std::string> ways;
-    for (size_t w : c.fitting)
-        ways.push_back(way_text(c.which, c.ways[w]));
-    if (ways.empty())
-        return "";
-    return listed(ways) + (ways.size() == 1 ? " fits" : " fit") + " them too";
+    std::vector<std::string> alone, parts;
+    for (size_t k = 0; k < c.fitting.size(); k++) {
+        std::string way = way_text(c.which, c.ways[c.fitting[k]]);
+        if (c.fitting_with[k].empty()) {
+            alone.push_back(way);
+            continue;
+        }
+        std::string with;
+        for (const beside &other : c.fitting_with[k]) {
+            const run_choice &d = j.choices[other.choice];
+            std::string ways;
+            for (size_t w : other.ways)
+                ways += (ways.empty() ? "" : " or ") + std::string(way_text(d.which, d.ways[w]));
+            with += (with.empty() ? ", with " : " and with ") + std::string(choice_text(d.which)) +
+                    ": " + ways;
+        }
+        parts.push_back(way + " fits as well" + with);
+    }
+    if (!alone.empty())
+        parts.insert(parts.begin(),
+                     listed(alone) + (alone.size() == 1 ? " fits" : " fit") + " as well");
+    std::string text;
+    for (const std::string &part : parts)
+        text += (text.empty() ? "" : "; ") + part;
+    return text;
 }
 
 // How cmd ended in the cases where nothing ran: each status with the
@@ -516,26 +609,19 @@ run_judgement judge_run(shell_kind shell, const std::vector<judged_case> &cases)
 {
     run_judgement j;
     j.choices = run_choices(shell, cases);
-    for (const judged_case &k : cases)
+    std::vector<reading> readings;
+    for (const judged_case &k : cases) {
         j.facts.push_back(facts_of(k, keys_of(j.choices, k)));
-    // The cases that may decide a choice: some ways explain them, and
-    // they turn on it.
-    std::vector<evidence> all;
-    for (size_t n = 0; n < cases.size(); n++) {
-        const case_facts &f = j.facts[n];
-        evidence e = {n, {}, &f.needs};
-        for (size_t p = 0; p < f.keys.size(); p++)
-            if (f.turns[p])
-                e.choices.push_back(f.keys[p]);
-        if (!e.choices.empty() && !f.needs.empty())
-            all.push_back(e);
+        readings.push_back(reading_of(j.choices, k, j.facts.back()));
     }
-    std::vector<bool> solved = take_ways(&j, all);
-    for (size_t n = 0; n < cases.size(); n++)
-        place_under_run(j, cases[n], &j.facts[n]);
-    tell(&j, cases, solved);
-    for (size_t n = 0; n < cases.size(); n++)
-        j.verdicts.push_back(judge_case(j, cases[n], j.facts[n]));
+    std::vector<world> best = best_worlds(j.choices, j.facts, readings);
+    find_conflicts(&j, cases, readings, best);
+    take_ways(&j, best);
+    tell(&j, cases, readings, best);
+    for (size_t n = 0; n < cases.size(); n++) {
+        place_under_run(cases[n], readings[n], best[0], &j.facts[n]);
+        j.verdicts.push_back(judge_case(j, cases[n], j.facts[n], readings[n], best));
+    }
     return j;
 }
 
@@ -593,7 +679,7 @@ std::vector<std::string> way_lines(const run_judgement &j, const std::vector<jud
         }
         if (c.which == choice::own_command || c.told.empty() || c.taken < 0)
             continue;
-        std::string fitting = fitting_text(c);
+        std::string fitting = fitting_text(j, c);
         lines.push_back("this cmd: " + choice_label(c.which, c.form) + ": " +
                         way_text(c.which, c.ways[c.taken]) + ", " + cases_count(c.told.size()) +
                         (fitting.empty() ? "" : "; " + fitting));
@@ -609,7 +695,7 @@ std::vector<std::string> way_lines(const run_judgement &j, const std::vector<jud
                 if (c.which != choice::own_command || c.form != form || c.told.empty() ||
                     c.taken < 0 || c.ways[c.taken] != w)
                     continue;
-                std::string fitting = fitting_text(c);
+                std::string fitting = fitting_text(j, c);
                 names += (names.empty() ? "" : "; ") + utf8_bytes(c.own) + ", " +
                          cases_count(c.told.size()) +
                          (fitting.empty() ? "" : " (" + fitting + ")");
@@ -631,7 +717,9 @@ std::vector<std::string> way_lines(const run_judgement &j, const std::vector<jud
             on.push_back(single_label(j.choices[key]));
         lines.push_back("this cmd: in conflict, " + cases_count(each.cases.size()) + " (" +
                         numbers(each.cases) + ") on " + listed(on) +
-                        ": no one way on each explains them all");
+                        (each.cases.size() == 1 ? ": the ways that explain the most leave it out"
+                                                : ": the ways that explain the most leave them"
+                                                  " out"));
         for (size_t n : each.cases)
             lines.push_back("this cmd:   " + needs_text(j, n));
     }

@@ -1,21 +1,18 @@
 // The truth test's verdicts. A case agrees when every program names the
 // file that cmd ran, or none when none ran. Any other answer of a program
-// must be the search rule's, and is excused only where the rule with the
-// run's ways on every choice, all together, names exactly what cmd did.
-// Anything else differs.
+// must be the search rule's, and is excused only where every best world
+// of the run names exactly what cmd did. Anything else differs.
 //
 // A shell is one program, so in a run it goes one way on each choice of
-// the rule. The run's ways are solved once, over every case whose answer
-// from cmd is readable and explained by some combination of ways, agreed
-// cases included: a choice keeps a way only where that way, with the
-// run's ways on the others, explains every such case that turns on it.
-// Choice by choice, the rule's own way is tried first, then the shell's
-// measured way, then the others (shell_ways.h). Where no one way on each
-// choice explains all the cases, a smallest set of cases that cannot be
-// explained together is set aside, and every choice that its cases turn
-// on is in conflict: it keeps no way, and a case that needs an excuse and
-// turns on it differs. The rest are solved again, with any way on the
-// choices in conflict, until what is left is explained.
+// the rule: a world. Every world is tried. A case leaves a world out
+// where some combination of ways explains what cmd did (agreed cases
+// included) but that world's does not; each own name takes, beside each
+// world, the ways that leave the fewest of its cases out. The best worlds
+// leave out the fewest. Where they leave out none, the run has no
+// conflict; where they leave out some, every choice that such a case
+// turns on in a best world that leaves it out is in conflict, takes no
+// way, and excuses none of the cases that turn on it. Nothing depends on
+// the order of the cases.
 #pragma once
 
 #include <string>
@@ -45,6 +42,13 @@ struct judged_case {
     std::vector<answer> programs;
 };
 
+// A choice of the rule, by its place in the run's choices, and the ways
+// it takes beside a way of another choice.
+struct beside {
+    int choice;
+    std::vector<size_t> ways;
+};
+
 // One choice as the run decides it. Each of cmd's own names, in lower
 // case, typed bare or with an extension, is a choice of its own.
 struct run_choice {
@@ -52,41 +56,46 @@ struct run_choice {
     std::wstring own;
     own_name form = own_name::no;
     std::vector<way> ways;
-    int taken = 0;  // the place of the way taken; -1: in conflict
-    // The cases, by number, that the solve explained and whose answer
-    // turns on it with the run's ways on the others.
+    // The place of the way taken, its way in the first best world (the
+    // worlds in the order of the ways offered); -1: in conflict.
+    int taken = 0;
+    // The cases, by number, that a best world explains and whose answer
+    // turns on it there, with that world's ways on the others.
     std::vector<size_t> told;
-    // The places of the other ways that would explain every told case as
-    // well, with the run's ways on the others.
+    // The places of the other ways that it takes in some best world, and
+    // for each, the other choices that go another way than theirs in every
+    // best world that takes it.
     std::vector<size_t> fitting;
+    std::vector<std::vector<beside>> fitting_with;
 };
 
-// A smallest set of cases that no one way on each choice explains
-// together, and the run's choices that their answers turn on.
+// Cases that some best world leaves out, joined where they turn on a
+// choice in common, and the run's choices that they turn on there.
 struct conflict {
     std::vector<size_t> cases;
     std::vector<int> choices;
 };
 
-// What the solve works out once for each case, and everything after it
-// reads.
+// What each case shows, worked out once.
 struct case_facts {
     std::vector<int> keys;        // the run's choice of each choice in play
     std::vector<bool> explained;  // per combination: it explains what cmd did
-    // Per choice in play: the answer turns on it under some ways; and with
-    // the run's ways on the others (any way on a choice in conflict).
+    // Per choice in play: the answer turns on it under some ways; and in
+    // the first best world, with its ways on the others.
     std::vector<bool> turns, turns_under_run;
     // The combinations that explain it, each as the places of the ways on
     // the choices it turns on, in the order of the choices in play.
     std::vector<std::vector<size_t>> needs;
-    // The combination of the run's ways, the rule's way on any choice in
-    // conflict.
+    // The combination of the first best world.
     size_t run_position = 0;
 };
 
 struct case_verdict {
     verdict outcome = verdict::agreed;
-    // For by design and beyond: the run's choice whose way explained it.
+    // For by design and beyond: the first of the run's choices, in their
+    // order, whose way in the first best world is not the rule's and
+    // without which it would not be explained: on another way alone, with
+    // that world's on the others.
     int counted = -1;
 };
 
@@ -101,9 +110,9 @@ run_judgement judge_run(shell_kind shell, const std::vector<judged_case> &cases)
 
 // The lines that say, for each way that excused cases, "by design, N: ..."
 // or "beyond this cmd, N: ..."; and those that say which way the run took
-// on each choice that its cases told, and which other ways fit them as
-// well, how cmd ended where nothing ran, and each conflict, each
-// beginning "this cmd: ".
+// on each choice that its cases told, which other ways a best world takes
+// there as well and what those need of other choices, how cmd ended where
+// nothing ran, and each conflict, each beginning "this cmd: ".
 std::vector<std::string> count_lines(const run_judgement &j);
 std::vector<std::string> way_lines(const run_judgement &j, const std::vector<judged_case> &cases);
 

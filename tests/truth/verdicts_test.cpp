@@ -740,13 +740,14 @@ TEST(Verdicts, TheRunsLines)
          {"by design, 2: one of cmd's own names: run as its own command",
           "this cmd: own names matched with the name typed: without regard to language, 1 case",
           "this cmd: own names typed bare: run as its own command: echo, 2 cases"}},
-        // break ran its file, which it does under either comparison.
-        {"a name parted by the locale that tells nothing", s::windows, {break_parted},
-         {"this cmd: own names matched with the name typed: without regard to language and in"
-          " the user's locale fit alike: 1 case typed a name that the user's locale takes for"
-          " another, and none told them apart",
+        // break ran its file, which it does under either comparison; cmd's
+        // own command only where the locale parts the name.
+        {"a name parted by the locale, its file run", s::windows, {break_parted},
+         {"this cmd: own names matched with the name typed: without regard to language, 1 case;"
+          " in the user's locale fits as well",
           "this cmd: own names typed bare: the file run: break, 1 case (the file run where one is"
-          " found, else its own command fits them too)"}},
+          " found, else its own command fits as well; run as its own command fits as well, with"
+          " own names matched with the name typed: in the user's locale)"}},
         {"one way on each choice", s::windows, {folder_passed, folder_passed, echo, break_file},
          {"by design, 2: a folder named like a candidate: passed over",
           "by design, 1: one of cmd's own names: run as its own command",
@@ -755,7 +756,7 @@ TEST(Verdicts, TheRunsLines)
           " the user's locale fit alike: the user's locale took each name typed for its own",
           "this cmd: own names typed bare: run as its own command: echo, 1 case",
           "this cmd: own names typed bare: the file run: break, 1 case (the file run where one is"
-          " found, else its own command fits them too)"}},
+          " found, else its own command fits as well)"}},
         // Output that cannot be read tells nothing.
         {"an own name's unreadable answer", s::windows, {echo_unreadable}, {}},
         // A search that found nothing is no own command.
@@ -768,56 +769,57 @@ TEST(Verdicts, TheRunsLines)
          {folder_alone, long_empty, echo_exe_none},
          {"by design, 1: a folder named like a candidate: passed over",
           "this cmd: a folder named like a candidate: passed over, 1 case; the end of the search"
-          " fits them too",
+          " fits as well",
           "this cmd:   " + not_recognized,
           "this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
-          " 1 case; seen at any length fits them too",
+          " 1 case; seen at any length fits as well",
           "this cmd: own names matched with the name typed: without regard to language and in"
           " the user's locale fit alike: the user's locale took each name typed for its own",
           "this cmd: own names typed with an extension: run as its own command: echo, 1 case (the"
-          " file run where one is found, else its own command fits them too)"}},
+          " file run where one is found, else its own command fits as well)"}},
         // Each shell's ways in their order: the rule's, the shell's
         // measured one, then the others.
         {"Wine 8.0's ways in their order", s::wine_8_0, {folder_alone, long_empty_262},
          {"by design, 1: a folder named like a candidate: the end of the search",
           "this cmd: a folder named like a candidate: the end of the search, 1 case; passed over"
-          " fits them too",
+          " fits as well",
           "this cmd:   " + not_recognized,
           "this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
-          " 1 case; Wine 8.0's measured limit and seen at any length fit them too"}},
+          " 1 case; Wine 8.0's measured limit and seen at any length fit as well"}},
         {"Wine 8.0's limit before the generic stop", s::wine_8_0, {exe_262},
          {"beyond this cmd, 1: a place joined with a candidate past 259 units: Wine 8.0's"
           " measured limit",
           "this cmd: a place joined with a candidate past 259 units: Wine 8.0's measured limit, 1"
-          " case; the end of the search fits them too",
+          " case; the end of the search fits as well",
           "this cmd:   " + not_recognized}},
         {"Wine 10.0's ways for an own name typed with an extension", s::wine_10_0,
          {echo_exe_none},
          {"this cmd: own names matched with the name typed: without regard to language and in"
           " the user's locale fit alike: the user's locale took each name typed for its own",
           "this cmd: own names typed with an extension: the file run where one is found, else its"
-          " own command: echo, 1 case (run as its own command fits them too)"}},
+          " own command: echo, 1 case (run as its own command fits as well)"}},
+        // The folder's best way leaves one case out; break's ways each
+        // leave one out, a different one.
         {"two conflicts", s::windows,
          {folder_passed, folder_ends, folder_ends, break_file, break_silent},
          {"this cmd: own names matched with the name typed: without regard to language and in"
           " the user's locale fit alike: the user's locale took each name typed for its own",
-          "this cmd: in conflict, 2 cases (3, 4) on break typed bare: no one way on each explains"
-          " them all",
+          "this cmd: in conflict, 1 case (0) on a folder named like a candidate: the ways that"
+          " explain the most leave it out",
+          "this cmd:   case 0 needs, on a folder named like a candidate: passed over",
+          "this cmd: in conflict, 2 cases (3, 4) on break typed bare: the ways that explain the"
+          " most leave them out",
           "this cmd:   case 3 needs, on break typed bare: the file run; or the file run where one"
           " is found, else its own command",
-          "this cmd:   case 4 needs, on break typed bare: run as its own command",
-          "this cmd: in conflict, 2 cases (0, 2) on a folder named like a candidate: no one way on"
-          " each explains them all",
-          "this cmd:   case 0 needs, on a folder named like a candidate: passed over",
-          "this cmd:   case 2 needs, on a folder named like a candidate: the end of the search"}},
-        // An agreed case in conflict with excused ones brings in every
-        // choice it turns on.
+          "this cmd:   case 4 needs, on break typed bare: run as its own command"}},
+        // Three cases need a relative name tried where it stands, which
+        // leaves out the agreed one; in the worlds that do, no one choice
+        // alone would explain it, so it is in conflict on both that it
+        // turns on.
         {"a conflict on two choices", s::windows,
          {SUB_NOTHING, SUB_NOTHING, SUB_NOTHING, SUB_PAST_LONG},
-         {"this cmd: in conflict, 2 cases (2, 3) on a relative name with a folder part and a place"
-          " joined with a candidate past 259 units: no one way on each explains them all",
-          "this cmd:   case 2 needs, on a relative name with a folder part: tried where it stands"
-          " alone",
+         {"this cmd: in conflict, 1 case (3) on a relative name with a folder part and a place"
+          " joined with a candidate past 259 units: the ways that explain the most leave it out",
           "this cmd:   case 3 needs, on a relative name with a folder part and a place joined with"
           " a candidate past 259 units: also tried under the list and set aside, as pathseek"
           " does; or also tried under the list and seen at any length"}},
