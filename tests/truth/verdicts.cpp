@@ -482,17 +482,13 @@ std::string listed(const std::vector<std::string> &items)
     return text;
 }
 
-// The other ways that a best world takes on a choice, each with what it
-// needs of other choices; nothing where none.
+// The other ways that a best world takes on a choice, those that need
+// the same of other choices together, those that need nothing first;
+// nothing where none.
 std::string fitting_text(const run_judgement &j, const run_choice &c)
 {
-    std::vector<std::string> alone, parts;
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
     for (size_t k = 0; k < c.fitting.size(); k++) {
-        std::string way = way_text(c.which, c.ways[c.fitting[k]]);
-        if (c.fitting_with[k].empty()) {
-            alone.push_back(way);
-            continue;
-        }
         std::string with;
         for (const beside &other : c.fitting_with[k]) {
             const run_choice &d = j.choices[other.choice];
@@ -502,14 +498,16 @@ std::string fitting_text(const run_judgement &j, const run_choice &c)
             with += (with.empty() ? ", with " : " and with ") + std::string(choice_text(d.which)) +
                     ": " + ways;
         }
-        parts.push_back(way + " fits as well" + with);
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto &each) { return each.first == with; });
+        if (group == groups.end())
+            group = groups.insert(with.empty() ? groups.begin() : groups.end(), {with, {}});
+        group->second.push_back(way_text(c.which, c.ways[c.fitting[k]]));
     }
-    if (!alone.empty())
-        parts.insert(parts.begin(),
-                     listed(alone) + (alone.size() == 1 ? " fits" : " fit") + " as well");
     std::string text;
-    for (const std::string &part : parts)
-        text += (text.empty() ? "" : "; ") + part;
+    for (const auto &group : groups)
+        text += (text.empty() ? "" : "; ") + listed(group.second) +
+                (group.second.size() == 1 ? " fits" : " fit") + " as well" + group.first;
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +110,14 @@ answer unreadable()
 std::string text(const std::wstring &wide)
 {
     return utf8_bytes(wide);
+}
+
+std::string numbers(const std::vector<size_t> &list)
+{
+    std::string text;
+    for (size_t n : list)
+        text += (text.empty() ? "" : ", ") + std::to_string(n);
+    return text;
 }
 
 }  // namespace
@@ -828,6 +837,326 @@ TEST(Verdicts, TheRunsLines)
         EXPECT_EQ(lines_of_run(row.shell, row.cases), row.lines) << row.name;
 }
 
+// A run's cases judged in another order: order[k] is the case put at k.
+run_judgement judged_in_order(shell_kind shell, const std::vector<tree_case> &cases,
+                              const std::vector<size_t> &order, std::vector<judged_case> *judged)
+{
+    judged->clear();
+    for (size_t n : order)
+        judged->push_back(judged_on_tree(shell, cases[n]));
+    return judge_run(shell, *judged);
+}
+
+// What a run says, the cases named as they stand in the given order:
+// each case's verdict and the line that counts it, in the cases' first
+// order, then the lines with each conflict's cases.
+std::vector<std::string> said_in_order(shell_kind shell, const std::vector<tree_case> &cases,
+                                       const std::vector<size_t> &order)
+{
+    std::vector<judged_case> judged;
+    run_judgement j = judged_in_order(shell, cases, order, &judged);
+    std::vector<std::string> said(cases.size());
+    for (size_t k = 0; k < order.size(); k++)
+        said[order[k]] = verdict_name(j.verdicts[k].outcome) + std::string(", ") + counted_as(j, k);
+    for (const std::string &line : count_lines(j))
+        said.push_back(line);
+    for (const std::string &line : way_lines(j, judged))
+        if (line.find("this cmd:   case ") != 0 && line.find("this cmd: in conflict") != 0)
+            said.push_back(line);
+    for (const conflict &each : j.conflicts) {
+        std::vector<size_t> first;
+        for (size_t k : each.cases)
+            first.push_back(order[k]);
+        std::sort(first.begin(), first.end());
+        said.push_back("in conflict: " + numbers(first));
+    }
+    return said;
+}
+
+// Every world is tried: a way fits as well where a best world takes it,
+// with whatever other choices' ways it needs; a case counts under the way
+// that its answer needs in the first best world; a choice in conflict
+// lends no way; the side of a conflict that leaves out fewer cases wins;
+// and nothing depends on the cases' order. All under Windows, whose cmd
+// hides a path past 259 units from a program that is not long-path aware.
+TEST(Verdicts, EveryWorldTried)
+{
+    using s = shell_kind;
+    const std::wstring exe = L".EXE", l263 = long_for(263), deep258 = folder_of(CUR, 258);
+    // sub\x past a long list folder, and nothing ran where B's sub\x.exe
+    // is: a relative name tried where it stands alone explains it with any
+    // limit, and the end of the search at the long folder with the name
+    // also tried under the list.
+    const tree_case sub_long = {"sub\\x past a long folder, nothing ran",
+                                {B + L"\\sub\\x.exe"},
+                                CUR,
+                                long_for(263, 9) + L";" + B,
+                                exe,
+                                L"sub\\x",
+                                NOTHING,
+                                verdict::by_design,
+                                "259 units: the end of the search"};
+    // The long folder holds a folder x.exe, and B's x.exe ran: the limit
+    // set aside explains it with any folder way, seen at any length with
+    // the folder passed over.
+    const tree_case folder_long_ran = {"a long folder's folder x.exe, B's ran",
+                                       {l263 + L"\\x.exe\\", B + L"\\x.exe"},
+                                       CUR,
+                                       l263 + L";" + B,
+                                       exe,
+                                       L"x",
+                                       ran(B + L"\\x.exe"),
+                                       verdict::agreed,
+                                       nullptr};
+    // The same where nothing ran: the end of the search at the long
+    // folder with any folder way, seen at any length with the folder the
+    // end of the search.
+    tree_case folder_long_nothing = folder_long_ran;
+    folder_long_nothing.name = "a long folder's folder x.exe, nothing ran";
+    folder_long_nothing.cmd = NOTHING;
+    folder_long_nothing.expected = verdict::by_design;
+    folder_long_nothing.way = "259 units: the end of the search";
+    // echo past a folder echo.exe, and cmd ran its own command: run as its
+    // own command with any folder way, or the file where one is found with
+    // the folder the end of the search.
+    const tree_case echo_past_folder = {"echo past a folder echo.exe, its own command ran",
+                                        {A + L"\\echo.exe\\", B + L"\\echo.exe"},
+                                        CUR,
+                                        ABC,
+                                        exe,
+                                        L"echo",
+                                        own_output(),
+                                        verdict::by_design,
+                                        "run as its own command",
+                                        false,
+                                        own_name::bare};
+    const tree_case folder_ends = {"a folder x.com, nothing ran",
+                                   {A + L"\\x.com\\", B + L"\\x.com"},
+                                   CUR,
+                                   ABC,
+                                   L".COM",
+                                   L"x",
+                                   NOTHING,
+                                   verdict::by_design,
+                                   "a folder named like a candidate: the end of the search"};
+    tree_case folder_passed = folder_ends;
+    folder_passed.name = "a folder x.com, B's x.com ran";
+    folder_passed.cmd = ran(B + L"\\x.com");
+    folder_passed.way = "passed over";
+    const tree_case limit_ends = {"a long folder's x.exe, nothing ran",
+                                  {l263 + L"\\x.exe", B + L"\\x.exe"},
+                                  CUR,
+                                  l263 + L";" + B,
+                                  exe,
+                                  L"x",
+                                  NOTHING,
+                                  verdict::by_design,
+                                  "259 units: the end of the search"};
+    // The search ends at the long folder, before the folder x.exe is met.
+    const tree_case long_before_folder = {"a long folder before a folder x.exe, nothing ran",
+                                          {l263 + L"\\x.exe", A + L"\\x.exe\\", B + L"\\x.exe"},
+                                          CUR,
+                                          l263 + L";" + A + L";" + B,
+                                          exe,
+                                          L"x",
+                                          NOTHING,
+                                          verdict::by_design,
+                                          "259 units: the end of the search"};
+    // Only the long folder, with a folder x.exe and a file x.bat, and
+    // nothing ran: the limit set aside, or the end of the search there, or
+    // seen at any length with the folder the end of the search.
+    const tree_case folder_and_bat_long = {"a long folder's folder x.exe and x.bat, nothing ran",
+                                           {l263 + L"\\x.exe\\", l263 + L"\\x.bat"},
+                                           CUR,
+                                           l263,
+                                           L".EXE;.BAT",
+                                           L"x",
+                                           NOTHING,
+                                           verdict::agreed,
+                                           nullptr};
+    // B's x.exe ran past a folder x.exe and a long folder's x.exe: the
+    // folder passed over and the limit set aside.
+    const tree_case folder_then_long = {"a folder x.exe, then a long folder's x.exe, B's ran",
+                                        {A + L"\\x.exe\\", l263 + L"\\x.exe", B + L"\\x.exe"},
+                                        CUR,
+                                        A + L";" + l263 + L";" + B,
+                                        exe,
+                                        L"x",
+                                        ran(B + L"\\x.exe"),
+                                        verdict::differed,
+                                        nullptr};
+    // x.v1 at a folder x.v1.exe, nothing ran: the folder the end of the
+    // search, and the name tried with each extension.
+    const tree_case dotted_at_folder = {"x.v1 at a folder x.v1.exe, nothing ran",
+                                        {A + L"\\x.v1.exe\\", B + L"\\x.v1"},
+                                        CUR,
+                                        ABC,
+                                        exe,
+                                        L"x.v1",
+                                        NOTHING,
+                                        verdict::differed,
+                                        nullptr};
+    // sub\x in a current folder of 258, and its file there ran: seen at
+    // any length.
+    const tree_case deep_seen = {"sub\\x in a current folder of 258, its file there ran",
+                                 {deep258 + L"\\sub\\x.exe", A + L"\\sub\\x.exe"},
+                                 deep258,
+                                 A,
+                                 exe,
+                                 L"sub\\x",
+                                 ran(deep258 + L"\\sub\\x.exe"),
+                                 verdict::differed,
+                                 nullptr};
+    const tree_case dotted_found = {"x.v1 ran as x.v1.exe",
+                                    {A + L"\\x.v1.exe", B + L"\\x.v1.com"},
+                                    CUR,
+                                    ABC,
+                                    L".COM;.EXE",
+                                    L"x.v1",
+                                    ran(A + L"\\x.v1.exe"),
+                                    verdict::by_design,
+                                    "dotted"};
+    // Under Wine 8.0: B's x.exe a folder past an empty element, nothing
+    // ran, in a run whose search ends at both. Neither alone is needed;
+    // the folder comes first.
+    const tree_case folder_past_empty = {"a folder x.exe past an empty element, nothing ran",
+                                         {B + L"\\x.exe\\"},
+                                         CUR,
+                                         A + L";;" + B,
+                                         exe,
+                                         L"x",
+                                         NOTHING,
+                                         verdict::by_design,
+                                         "a folder named like a candidate: the end of the search"};
+    const tree_case empty_ends = {"B's x.exe past an empty element, nothing ran",
+                                  {B + L"\\x.exe", B + L"\\x.bat"},
+                                  CUR,
+                                  A + L";;" + B,
+                                  L".EXE;.BAT",
+                                  L"x",
+                                  NOTHING,
+                                  verdict::beyond,
+                                  "empty element"};
+    // The side of a conflict that wins: three cases have the folder end
+    // the search, one passes it over.
+    tree_case folder_ends_lost = folder_ends, folder_passed_lost = folder_passed;
+    folder_ends_lost.expected = folder_passed_lost.expected = verdict::differed;
+    folder_ends_lost.way = folder_passed_lost.way = nullptr;
+    const std::vector<tree_case> four_orders = {folder_then_long, dotted_at_folder, deep_seen,
+                                                dotted_found};
+
+    const run_row runs[] = {
+        {"a case counted under the way that its answer needs", s::windows,
+         {folder_ends, limit_ends, long_before_folder}},
+        {"a case counted under the first way, where none alone is needed", s::wine_8_0,
+         {folder_ends, empty_ends, folder_past_empty}},
+        {"a choice in conflict excuses none of its cases", s::windows, four_orders},
+        {"the side of a conflict that leaves out fewer wins", s::windows,
+         {folder_ends_lost, folder_ends_lost, folder_ends_lost, folder_passed_lost,
+          folder_long_ran, folder_long_ran, deep_seen}},
+        {"a way that fits only with another choice's way", s::windows,
+         {sub_long, folder_long_nothing, echo_past_folder}},
+    };
+    for (const run_row &row : runs)
+        expect_run(row);
+
+    const std::string nothing_ran =
+        "this cmd:   nothing ran in 1 of them: status 9009, \"'NAME' is not recognized as an"
+        " internal or external command,\", 1 case";
+    const std::string own_compare_alike =
+        "this cmd: own names matched with the name typed: without regard to language and in the"
+        " user's locale fit alike: the user's locale took each name typed for its own";
+    const lines_row lines[] = {
+        {"a relative name or the limit", s::windows, {sub_long},
+         {"by design, 1: a place joined with a candidate past 259 units: the end of the search",
+          "this cmd: a relative name with a folder part: also tried under the list, 1 case; tried"
+          " where it stands alone fits as well",
+          "this cmd:   nothing ran in 1 of them: status 9009, \"'x' is not recognized as an"
+          " internal or external command,\", 1 case",
+          "this cmd: a place joined with a candidate past 259 units: the end of the search, 1"
+          " case; set aside, as pathseek does and seen at any length fit as well, with a relative"
+          " name with a folder part: tried where it stands alone",
+          "this cmd:   nothing ran in 1 of them: status 9009, \"'x' is not recognized as an"
+          " internal or external command,\", 1 case"}},
+        {"seen at any length with the folder passed over", s::windows, {folder_long_ran},
+         {"this cmd: a folder named like a candidate: counts as a hit, 1 case; passed over and the"
+          " end of the search fit as well",
+          "this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
+          " 1 case; seen at any length fits as well, with a folder named like a candidate: passed"
+          " over"}},
+        {"seen at any length with the folder the end of the search", s::windows,
+         {folder_long_nothing},
+         {"by design, 1: a place joined with a candidate past 259 units: the end of the search",
+          "this cmd: a folder named like a candidate: counts as a hit, 1 case; passed over and the"
+          " end of the search fit as well",
+          nothing_ran,
+          "this cmd: a place joined with a candidate past 259 units: the end of the search, 1"
+          " case; seen at any length fits as well, with a folder named like a candidate: the end"
+          " of the search",
+          nothing_ran}},
+        {"an own name past a folder of its name", s::windows, {echo_past_folder},
+         {"by design, 1: one of cmd's own names: run as its own command",
+          "this cmd: a folder named like a candidate: counts as a hit, 1 case; passed over and the"
+          " end of the search fit as well",
+          own_compare_alike,
+          "this cmd: own names typed bare: run as its own command: echo, 1 case (the file run"
+          " where one is found, else its own command fits as well, with a folder named like a"
+          " candidate: the end of the search)"}},
+        // Seen at any length fits each long-folder case beside one way of
+        // the folder, a different one, and no best world takes it.
+        {"no way fits through a choice in conflict", s::windows,
+         {folder_passed, folder_ends, folder_long_ran, folder_and_bat_long},
+         {"this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
+          " 2 cases",
+          nothing_ran,
+          "this cmd: in conflict, 2 cases (0, 1) on a folder named like a candidate: the ways that"
+          " explain the most leave them out",
+          "this cmd:   case 0 needs, on a folder named like a candidate: passed over",
+          "this cmd:   case 1 needs, on a folder named like a candidate: the end of the search"}},
+        // The folder's end of the search and the limit set aside leave out
+        // two cases; seen at any length would leave out three.
+        {"no line on the side that loses", s::windows,
+         {folder_ends_lost, folder_ends_lost, folder_ends_lost, folder_passed_lost,
+          folder_long_ran, folder_long_ran, deep_seen},
+         {"this cmd: in conflict, 1 case (3) on a folder named like a candidate: the ways that"
+          " explain the most leave it out",
+          "this cmd:   case 3 needs, on a folder named like a candidate: passed over",
+          "this cmd: in conflict, 1 case (6) on a relative name with a folder part and a place"
+          " joined with a candidate past 259 units: the ways that explain the most leave it out",
+          "this cmd:   case 6 needs, on a relative name with a folder part and a place joined with"
+          " a candidate past 259 units: also tried under the list and seen at any length; or"
+          " tried where it stands alone and seen at any length"}},
+    };
+    for (const lines_row &row : lines)
+        EXPECT_EQ(lines_of_run(row.shell, row.cases), row.lines) << row.name;
+
+    // The same cases in every order say the same; and a run with own
+    // names of several kinds, reversed.
+    std::vector<size_t> order = {0, 1, 2, 3};
+    const std::vector<std::string> first = said_in_order(s::windows, four_orders, order);
+    while (std::next_permutation(order.begin(), order.end()))
+        EXPECT_EQ(said_in_order(s::windows, four_orders, order), first)
+            << "in the order " << numbers(order);
+    const tree_case echo = {"", {A + L"\\echo.exe"}, CUR, A, exe, L"Echo", own_output(),
+                            verdict::agreed, nullptr, false, own_name::bare};
+    tree_case break_file = echo, vol_exe = echo, dir = echo;
+    dir.typed = L"DIR";
+    dir.tree = {A + L"\\dir.exe"};
+    break_file.typed = L"break";
+    break_file.tree = {A + L"\\break.exe"};
+    break_file.cmd = ran(A + L"\\break.exe");
+    vol_exe.typed = L"vol.exe";
+    vol_exe.own = own_name::with_extension;
+    const std::vector<tree_case> mixed = {echo,          break_file,   vol_exe,  folder_passed,
+                                          folder_passed, dotted_found, sub_long, echo_past_folder,
+                                          dir};
+    std::vector<size_t> forward(mixed.size()), backward;
+    for (size_t n = 0; n < forward.size(); n++)
+        forward[n] = n;
+    backward.assign(forward.rbegin(), forward.rend());
+    EXPECT_EQ(said_in_order(s::windows, mixed, backward), said_in_order(s::windows, mixed, forward));
+}
+
 // What the rule names with given ways, on a hand-made tree.
 struct walk_row {
     const char *name;
@@ -931,6 +1260,12 @@ TEST(Verdicts, WaysOnHandMadeTrees)
          exe, L"x", {stops}, L""},
         {"the rule in a current folder of 258", false, {A + L"\\x.exe"}, deep258, A, exe, L"x",
          {}, A + L"\\x.exe"},
+        // Wine 10.0 stops at the current folder only for a name without a
+        // folder part (measured): sub\x there goes on to the list.
+        {"Wine 10.0 goes on from a current folder of 258 for sub\\x", true, {A + L"\\sub\\x.exe"},
+         deep258, A, exe, L"sub\\x", {wine_10}, A + L"\\sub\\x.exe"},
+        {"Wine 10.0 stops in a current folder of 258 for x", true, {A + L"\\x.exe"}, deep258, A,
+         exe, L"x", {wine_10}, L""},
         // An own name: the file where the search finds one, else cmd's own
         // command.
         {"echo.exe found", true, {A + L"\\echo.exe"}, CUR, A, exe, L"echo.exe",
