@@ -14,6 +14,19 @@ namespace {
 // The rule's choices come first among the run's, then the own names.
 constexpr int GENERAL = (int)choice::own_command;
 
+template <typename T>
+bool contains(const std::vector<T> &list, T item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+template <typename T>
+void add_once(std::vector<T> *list, T item)
+{
+    if (!contains(*list, item))
+        list->push_back(item);
+}
+
 std::wstring lower(std::wstring text)
 {
     CharLowerBuffW(&text[0], (DWORD)text.size());
@@ -26,37 +39,23 @@ std::wstring own_of(const truth_case &c)
     return lower(c.typed.substr(0, c.typed.find(L'.')));
 }
 
-run_choice choice_of(choice which, const std::wstring &own, own_name form,
-                     const std::vector<way> &ways)
-{
-    run_choice c;
-    c.which = which;
-    c.own = own;
-    c.form = form;
-    c.ways = ways;
-    return c;
-}
-
-// The run's choices: each of the rule's, and each own name with each form
-// typed.
+// The run's choices: each of the rule's, then each own name with each
+// form typed, in the order of their names and forms whatever the cases'
+// order.
 std::vector<run_choice> run_choices(shell_kind shell, const std::vector<judged_case> &cases)
 {
     std::vector<run_choice> choices;
-    for (int k = 0; k < (int)choice::own_command; k++)
-        choices.push_back(choice_of((choice)k, L"", own_name::no, ways_offered(shell, (choice)k)));
+    for (int k = 0; k < GENERAL; k++)
+        choices.push_back(
+            {(choice)k, L"", own_name::no, ways_offered(shell, (choice)k), 0, {}, {}, {}});
     for (const judged_case &k : cases) {
-        if (k.c.own == own_name::no)
-            continue;
-        bool known = false;
-        for (const run_choice &c : choices)
-            known = known || (c.which == choice::own_command && c.own == own_of(k.c) &&
-                              c.form == k.c.own);
+        bool known = k.c.own == own_name::no;
+        for (size_t key = GENERAL; key < choices.size(); key++)
+            known = known || (choices[key].own == own_of(k.c) && choices[key].form == k.c.own);
         if (!known)
-            choices.push_back(choice_of(choice::own_command, own_of(k.c), k.c.own,
-                                        ways_offered(shell, choice::own_command, k.c.own)));
+            choices.push_back({choice::own_command, own_of(k.c), k.c.own,
+                               ways_offered(shell, choice::own_command, k.c.own), 0, {}, {}, {}});
     }
-    // Own names in the order of their names and forms, whatever the
-    // cases' order.
     std::sort(choices.begin() + GENERAL, choices.end(),
               [](const run_choice &a, const run_choice &b) {
                   return a.own != b.own ? a.own < b.own : a.form < b.form;
@@ -115,69 +114,39 @@ struct world {
     std::vector<std::vector<size_t>> own;
 };
 
-// How a case reads a world: for each choice in play, the place in the
-// case's table of each of the run's ways on it, and the stride of that
-// choice there.
-struct reading {
-    std::vector<std::vector<size_t>> place;
-    std::vector<size_t> stride;
-    int own = -1;             // its own name's place among the run's choices
-    bool explicable = false;  // some combination explains what cmd did
-};
-
-reading reading_of(const std::vector<run_choice> &choices, const judged_case &k,
-                   const case_facts &f)
-{
-    reading r;
-    size_t stride = 1;
-    for (size_t p = 0; p < f.keys.size(); p++) {
-        const std::vector<way> &offered = k.table.ways[p];
-        std::vector<size_t> places;
-        for (way w : choices[f.keys[p]].ways) {
-            size_t at = (size_t)(std::find(offered.begin(), offered.end(), w) - offered.begin());
-            places.push_back(at < offered.size() ? at : 0);
-        }
-        r.place.push_back(places);
-        r.stride.push_back(stride);
-        stride *= offered.size();
-        if (f.keys[p] >= GENERAL)
-            r.own = f.keys[p];
-    }
-    r.explicable = std::find(f.explained.begin(), f.explained.end(), true) != f.explained.end();
-    return r;
-}
-
-// The run's way on a choice in play in a world, its own name on the way
-// at own_way.
-size_t run_way(const case_facts &f, const world &w, size_t p, size_t own_way)
-{
-    return f.keys[p] < GENERAL ? w.on[f.keys[p]] : own_way;
-}
-
-// The places in a case's table of a world's ways.
-std::vector<size_t> places_in(const reading &r, const case_facts &f, const world &w,
-                              size_t own_way)
+// A case's table offers each choice in play the run's ways on it, in the
+// same order: a world's places are the table's. The places of a world's
+// ways, the case's own name on the way at own_way.
+std::vector<size_t> places_in(const case_facts &f, const world &w, size_t own_way)
 {
     std::vector<size_t> places(f.keys.size());
     for (size_t p = 0; p < places.size(); p++)
-        places[p] = r.place[p][run_way(f, w, p, own_way)];
+        places[p] = f.keys[p] < GENERAL ? w.on[f.keys[p]] : own_way;
     return places;
 }
 
-// The same as a position in the table.
-size_t position_in(const reading &r, const case_facts &f, const world &w, size_t own_way)
+// The place among the run's choices of the own name that a case types,
+// or -1.
+int own_key(const case_facts &f)
 {
-    size_t position = 0;
-    for (size_t p = 0; p < f.keys.size(); p++)
-        position += r.place[p][run_way(f, w, p, own_way)] * r.stride[p];
-    return position;
+    for (int key : f.keys)
+        if (key >= GENERAL)
+            return key;
+    return -1;
 }
 
 // The own name's ways that tie beside a world, for a case that types
 // one; a single place that means nothing for one that does not.
-std::vector<size_t> own_ways(const reading &r, const world &w)
+std::vector<size_t> own_ways(const case_facts &f, const world &w)
 {
-    return r.own < 0 ? std::vector<size_t>{0} : w.own[(size_t)r.own - GENERAL];
+    int key = own_key(f);
+    return key < 0 ? std::vector<size_t>{0} : w.own[(size_t)key - GENERAL];
+}
+
+// Whether some combination explains what cmd did.
+bool explicable(const case_facts &f)
+{
+    return contains(f.explained, true);
 }
 
 // Whether the answer at places turns on the choice in play at p: another
@@ -195,8 +164,8 @@ bool turns_at(const case_table &t, const std::vector<size_t> &places, size_t p)
 // Every world in the order of the ways offered, the first choice's way
 // moving slowest; those that leave out the fewest cases.
 std::vector<world> best_worlds(const std::vector<run_choice> &choices,
-                               const std::vector<case_facts> &facts,
-                               const std::vector<reading> &readings)
+                               const std::vector<judged_case> &cases,
+                               const std::vector<case_facts> &facts)
 {
     std::vector<world> best;
     size_t fewest = SIZE_MAX;
@@ -208,16 +177,17 @@ std::vector<world> best_worlds(const std::vector<run_choice> &choices,
             out.push_back(std::vector<size_t>(choices[key].ways.size()));
         size_t left = 0;
         for (size_t n = 0; n < facts.size(); n++) {
-            const reading &r = readings[n];
-            if (!r.explicable)
+            const case_facts &f = facts[n];
+            int key = own_key(f);
+            if (!explicable(f))
                 continue;
-            if (r.own < 0) {
-                left += !facts[n].explained[position_in(r, facts[n], w, 0)];
+            if (key < 0) {
+                left += !f.explained[combination(cases[n].table, places_in(f, w, 0))];
                 continue;
             }
-            std::vector<size_t> &counts = out[(size_t)r.own - GENERAL];
+            std::vector<size_t> &counts = out[(size_t)key - GENERAL];
             for (size_t v = 0; v < counts.size(); v++)
-                counts[v] += !facts[n].explained[position_in(r, facts[n], w, v)];
+                counts[v] += !f.explained[combination(cases[n].table, places_in(f, w, v))];
         }
         w.own.clear();
         for (const std::vector<size_t> &counts : out) {
@@ -245,66 +215,46 @@ std::vector<world> best_worlds(const std::vector<run_choice> &choices,
     return best;
 }
 
-void add_once(std::vector<size_t> *list, size_t item)
-{
-    if (std::find(list->begin(), list->end(), item) == list->end())
-        list->push_back(item);
-}
-
 // Where some best world leaves cases out: each such case with the choices
 // that it turns on there, or, where no one of them alone would change its
 // answer, every choice that it turns on under some ways. Cases that share
 // a choice are one conflict.
 void find_conflicts(run_judgement *j, const std::vector<judged_case> &cases,
-                    const std::vector<reading> &readings, const std::vector<world> &best)
+                    const std::vector<world> &best)
 {
-    std::vector<std::vector<size_t>> on(cases.size());
-    std::vector<bool> out(cases.size());
-    for (const world &w : best)
-        for (size_t n = 0; n < cases.size(); n++) {
-            const case_facts &f = j->facts[n];
-            for (size_t v : own_ways(readings[n], w)) {
-                std::vector<size_t> places = places_in(readings[n], f, w, v);
-                if (!readings[n].explicable ||
-                    f.explained[combination(cases[n].table, places)])
+    for (size_t n = 0; n < cases.size(); n++) {
+        const case_facts &f = j->facts[n];
+        conflict joined = {{n}, {}};
+        bool out = false;
+        for (const world &w : best)
+            for (size_t v : own_ways(f, w)) {
+                std::vector<size_t> places = places_in(f, w, v);
+                if (!explicable(f) || f.explained[combination(cases[n].table, places)])
                     continue;
-                out[n] = true;
-                size_t before = on[n].size();
+                out = true;
+                size_t before = joined.choices.size();
                 for (size_t p = 0; p < places.size(); p++)
                     if (turns_at(cases[n].table, places, p))
-                        add_once(&on[n], (size_t)f.keys[p]);
-                for (size_t p = 0; on[n].size() == before && p < places.size(); p++)
+                        add_once(&joined.choices, f.keys[p]);
+                for (size_t p = 0; joined.choices.size() == before && p < places.size(); p++)
                     if (f.turns[p])
-                        add_once(&on[n], (size_t)f.keys[p]);
+                        add_once(&joined.choices, f.keys[p]);
             }
-        }
-    for (size_t n = 0; n < cases.size(); n++) {
-        if (!out[n])
-            continue;
-        conflict joined;
-        joined.cases.push_back(n);
-        for (size_t key : on[n])
-            joined.choices.push_back((int)key);
         // Every earlier conflict that shares a choice with it joins it.
-        for (size_t k = j->conflicts.size(); k-- > 0;) {
+        for (size_t k = j->conflicts.size(); out && k-- > 0;) {
             const conflict &other = j->conflicts[k];
-            bool shared = false;
-            for (int key : other.choices)
-                shared = shared ||
-                         std::find(joined.choices.begin(), joined.choices.end(), key) !=
-                             joined.choices.end();
-            if (!shared)
+            if (std::none_of(other.choices.begin(), other.choices.end(),
+                             [&](int key) { return contains(joined.choices, key); }))
                 continue;
             joined.cases.insert(joined.cases.end(), other.cases.begin(), other.cases.end());
             for (int key : other.choices)
-                if (std::find(joined.choices.begin(), joined.choices.end(), key) ==
-                    joined.choices.end())
-                    joined.choices.push_back(key);
+                add_once(&joined.choices, key);
             j->conflicts.erase(j->conflicts.begin() + (std::ptrdiff_t)k);
         }
         std::sort(joined.cases.begin(), joined.cases.end());
         std::sort(joined.choices.begin(), joined.choices.end());
-        j->conflicts.push_back(joined);
+        if (out)
+            j->conflicts.push_back(joined);
     }
     std::sort(j->conflicts.begin(), j->conflicts.end(),
               [](const conflict &a, const conflict &b) { return a.cases[0] < b.cases[0]; });
@@ -319,21 +269,16 @@ void take_ways(run_judgement *j, const std::vector<world> &best)
 {
     for (size_t key = 0; key < j->choices.size(); key++) {
         run_choice &c = j->choices[key];
-        // The best worlds that take each way on it.
-        auto takes = [&](const world &w, size_t v) {
-            if (key < GENERAL)
-                return w.on[key] == v;
-            const std::vector<size_t> &ties = w.own[key - GENERAL];
-            return std::find(ties.begin(), ties.end(), v) != ties.end();
-        };
         if (c.taken < 0)
             continue;
+        // Whether a best world takes a way on it.
+        auto takes = [&](const world &w, size_t v) {
+            return key < GENERAL ? w.on[key] == v : contains(w.own[key - GENERAL], v);
+        };
         c.taken = key < GENERAL ? (int)best[0].on[key] : (int)best[0].own[key - GENERAL][0];
         for (size_t v = 0; v < c.ways.size(); v++) {
-            bool somewhere = false;
-            for (const world &w : best)
-                somewhere = somewhere || takes(w, v);
-            if (v == (size_t)c.taken || !somewhere)
+            if (v == (size_t)c.taken ||
+                std::none_of(best.begin(), best.end(), [&](const world &w) { return takes(w, v); }))
                 continue;
             // Each other choice that goes another way than the first best
             // world's wherever this way is taken.
@@ -346,8 +291,7 @@ void take_ways(run_judgement *j, const std::vector<world> &best)
                     if (takes(w, v))
                         add_once(&other.ways, w.on[d]);
                 std::sort(other.ways.begin(), other.ways.end());
-                if (std::find(other.ways.begin(), other.ways.end(), best[0].on[d]) ==
-                    other.ways.end())
+                if (!contains(other.ways, best[0].on[d]))
                     with.push_back(other);
             }
             c.fitting.push_back(v);
@@ -359,14 +303,14 @@ void take_ways(run_judgement *j, const std::vector<world> &best)
 // The cases that a choice's way tells: those that a best world explains
 // and whose answer turns on the choice there.
 void tell(run_judgement *j, const std::vector<judged_case> &cases,
-          const std::vector<reading> &readings, const std::vector<world> &best)
+          const std::vector<world> &best)
 {
     for (size_t n = 0; n < cases.size(); n++) {
         const case_facts &f = j->facts[n];
         std::vector<bool> told(f.keys.size());
         for (const world &w : best)
-            for (size_t v : own_ways(readings[n], w)) {
-                std::vector<size_t> places = places_in(readings[n], f, w, v);
+            for (size_t v : own_ways(f, w)) {
+                std::vector<size_t> places = places_in(f, w, v);
                 if (!f.explained[combination(cases[n].table, places)])
                     continue;
                 for (size_t p = 0; p < places.size(); p++)
@@ -380,16 +324,16 @@ void tell(run_judgement *j, const std::vector<judged_case> &cases,
 
 // The case in the first best world: its combination, and the choices that
 // its answer turns on there.
-void place_under_run(const judged_case &k, const reading &r, const world &first, case_facts *f)
+void place_under_run(const judged_case &k, const world &first, case_facts *f)
 {
-    std::vector<size_t> places = places_in(r, *f, first, own_ways(r, first)[0]);
+    std::vector<size_t> places = places_in(*f, first, own_ways(*f, first)[0]);
     f->run_position = combination(k.table, places);
     for (size_t p = 0; p < places.size(); p++)
         f->turns_under_run.push_back(turns_at(k.table, places, p));
 }
 
 case_verdict judge_case(const run_judgement &j, const judged_case &k, const case_facts &f,
-                        const reading &r, const std::vector<world> &best)
+                        const std::vector<world> &best)
 {
     case_verdict v;
     const rule_answer &rule = k.table.answers[0];
@@ -408,8 +352,8 @@ case_verdict judge_case(const run_judgement &j, const judged_case &k, const case
         // Excused only where every best world explains it, and where no
         // choice that its answer turns on in one of them is in conflict.
         for (const world &w : best)
-            for (size_t own : own_ways(r, w)) {
-                std::vector<size_t> places = places_in(r, f, w, own);
+            for (size_t own : own_ways(f, w)) {
+                std::vector<size_t> places = places_in(f, w, own);
                 differed = differed || !f.explained[combination(k.table, places)];
                 for (size_t p = 0; p < places.size(); p++)
                     differed = differed || (j.choices[f.keys[p]].taken < 0 &&
@@ -607,18 +551,15 @@ run_judgement judge_run(shell_kind shell, const std::vector<judged_case> &cases)
 {
     run_judgement j;
     j.choices = run_choices(shell, cases);
-    std::vector<reading> readings;
-    for (const judged_case &k : cases) {
+    for (const judged_case &k : cases)
         j.facts.push_back(facts_of(k, keys_of(j.choices, k)));
-        readings.push_back(reading_of(j.choices, k, j.facts.back()));
-    }
-    std::vector<world> best = best_worlds(j.choices, j.facts, readings);
-    find_conflicts(&j, cases, readings, best);
+    std::vector<world> best = best_worlds(j.choices, cases, j.facts);
+    find_conflicts(&j, cases, best);
     take_ways(&j, best);
-    tell(&j, cases, readings, best);
+    tell(&j, cases, best);
     for (size_t n = 0; n < cases.size(); n++) {
-        place_under_run(cases[n], readings[n], best[0], &j.facts[n]);
-        j.verdicts.push_back(judge_case(j, cases[n], j.facts[n], readings[n], best));
+        place_under_run(cases[n], best[0], &j.facts[n]);
+        j.verdicts.push_back(judge_case(j, cases[n], j.facts[n], best));
     }
     return j;
 }

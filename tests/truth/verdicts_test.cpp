@@ -1154,7 +1154,8 @@ TEST(Verdicts, EveryWorldTried)
     for (size_t n = 0; n < forward.size(); n++)
         forward[n] = n;
     backward.assign(forward.rbegin(), forward.rend());
-    EXPECT_EQ(said_in_order(s::windows, mixed, backward), said_in_order(s::windows, mixed, forward));
+    EXPECT_EQ(said_in_order(s::windows, mixed, backward),
+              said_in_order(s::windows, mixed, forward));
 }
 
 // What the rule names with given ways, on a hand-made tree.
