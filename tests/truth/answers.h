@@ -36,10 +36,11 @@ struct answer {
 // with the status of a name not found. Wine 8.0's and 10.0's type.exe,
 // set.exe and ftype.exe write only there, with status 1, 1 and 2
 // (measured); Microsoft documents neither the stream nor the status of
-// Windows' commands, so there the same reading holds, and the run's lines
-// show what each wrote. Any other output is unreadable: a probe that could not name itself
-// (a line feed alone), a file's line with another status, more than one
-// line of which one names a file.
+// Windows' commands, so there the same reading holds; the report of a
+// case that differs, and of every case under --all, shows what cmd wrote
+// and its status. Any other output is unreadable: a probe that could not
+// name itself (a line feed alone), a file's line with another status,
+// more than one line of which one names a file.
 answer shell_answer(const std::wstring &cmd, const truth_tree &tree, const truth_case &c);
 
 // The same from what cmd wrote and its status; file_of names the tree's

@@ -96,8 +96,8 @@ std::wstring describe(const answer &a)
     return text + L"]";
 }
 
-// Whether a candidate of the name really lies in the long folder, which a
-// tree that could not make it would leave empty without a word.
+// Whether a candidate of the name really lies in the long folder: the
+// closing lines count the cases whose long folder held one.
 bool long_file_lies(const truth_tree &tree, const truth_case &c)
 {
     if (!c.long_on_path)

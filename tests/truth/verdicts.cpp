@@ -79,7 +79,7 @@ std::vector<int> keys_of(const std::vector<run_choice> &choices, const judged_ca
     return keys;
 }
 
-// What a case shows before the solve: which combinations explain it, which
+// What a case shows in any world: which combinations explain it, which
 // choices its answer turns on, and the ways on those that explain it.
 case_facts facts_of(const judged_case &k, const std::vector<int> &keys)
 {

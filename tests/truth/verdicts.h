@@ -116,7 +116,7 @@ run_judgement judge_run(shell_kind shell, const std::vector<judged_case> &cases)
 std::vector<std::string> count_lines(const run_judgement &j);
 std::vector<std::string> way_lines(const run_judgement &j, const std::vector<judged_case> &cases);
 
-// For the report of case number n: each choice that its answer turns on,
-// with the run's way, what the rule names under the run's ways, and what
-// each other way names where that differs.
+// For the report of case number n: each choice that its answer turns on
+// in the first best world, with the run's way, what the rule names under
+// that world's ways, and what each other way names where that differs.
 std::wstring ways_report(const run_judgement &j, const std::vector<judged_case> &cases, size_t n);

@@ -1,8 +1,8 @@
 // The truth test's verdicts, on hand-made answers and on runs of cases
 // whose ways are worked out on hand-made trees: a difference is excused
-// only where the run's one way on each choice names exactly what cmd did,
-// and differs wherever cmd did anything else or the case turns on a choice
-// in conflict in its run.
+// only where every best world of the run names exactly what cmd did, and
+// differs wherever cmd did anything else or the case turns on a choice in
+// conflict in its run.
 // Then the ways themselves on hand-made trees, and cmd's output read.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -214,7 +214,7 @@ struct tree_case {
 };
 
 // A conflict is blamed on every choice that its cases turn on, and an
-// agreed case that shows one stays in the solve. sub\x ran nothing where
+// agreed case counts as much as an excused one. sub\x ran nothing where
 // the rule finds a list folder's sub\x.exe, but a later folder's ran past
 // a long empty one: no way of taking a relative name explains both, and
 // the second turns on the limit too.
