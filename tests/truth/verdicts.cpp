@@ -215,31 +215,45 @@ std::vector<world> best_worlds(const std::vector<run_choice> &choices,
     return best;
 }
 
-// Where some best world leaves cases out: each such case with the choices
-// that it turns on there, or, where no one of them alone would change its
-// answer, every choice that it turns on under some ways. Cases that share
-// a choice are one conflict.
-void find_conflicts(run_judgement *j, const std::vector<judged_case> &cases,
-                    const std::vector<world> &best)
+// What the best worlds show of each case. Where one explains it, each
+// choice that its answer turns on there is told by it. Where one leaves it
+// out, the case is in conflict on the choices that it turns on there, or,
+// where no one of them alone would change its answer, on every choice
+// that it turns on under some ways; cases that share a choice are one
+// conflict.
+void read_best_worlds(run_judgement *j, const std::vector<judged_case> &cases,
+                      const std::vector<world> &best)
 {
     for (size_t n = 0; n < cases.size(); n++) {
         const case_facts &f = j->facts[n];
+        const case_table &t = cases[n].table;
         conflict joined = {{n}, {}};
+        std::vector<bool> told(f.keys.size());
         bool out = false;
         for (const world &w : best)
             for (size_t v : own_ways(f, w)) {
                 std::vector<size_t> places = places_in(f, w, v);
-                if (!explicable(f) || f.explained[combination(cases[n].table, places)])
+                bool explained = f.explained[combination(t, places)];
+                if (!explained && !explicable(f))
                     continue;
-                out = true;
-                size_t before = joined.choices.size();
-                for (size_t p = 0; p < places.size(); p++)
-                    if (turns_at(cases[n].table, places, p))
+                out = out || !explained;
+                bool turned = false;
+                for (size_t p = 0; p < places.size(); p++) {
+                    if (!turns_at(t, places, p))
+                        continue;
+                    turned = true;
+                    if (explained)
+                        told[p] = true;
+                    else
                         add_once(&joined.choices, f.keys[p]);
-                for (size_t p = 0; joined.choices.size() == before && p < places.size(); p++)
+                }
+                for (size_t p = 0; !explained && !turned && p < places.size(); p++)
                     if (f.turns[p])
                         add_once(&joined.choices, f.keys[p]);
             }
+        for (size_t p = 0; p < told.size(); p++)
+            if (told[p])
+                j->choices[f.keys[p]].told.push_back(n);
         // Every earlier conflict that shares a choice with it joins it.
         for (size_t k = j->conflicts.size(); out && k-- > 0;) {
             const conflict &other = j->conflicts[k];
@@ -297,28 +311,6 @@ void take_ways(run_judgement *j, const std::vector<world> &best)
             c.fitting.push_back(v);
             c.fitting_with.push_back(with);
         }
-    }
-}
-
-// The cases that a choice's way tells: those that a best world explains
-// and whose answer turns on the choice there.
-void tell(run_judgement *j, const std::vector<judged_case> &cases,
-          const std::vector<world> &best)
-{
-    for (size_t n = 0; n < cases.size(); n++) {
-        const case_facts &f = j->facts[n];
-        std::vector<bool> told(f.keys.size());
-        for (const world &w : best)
-            for (size_t v : own_ways(f, w)) {
-                std::vector<size_t> places = places_in(f, w, v);
-                if (!f.explained[combination(cases[n].table, places)])
-                    continue;
-                for (size_t p = 0; p < places.size(); p++)
-                    told[p] = told[p] || turns_at(cases[n].table, places, p);
-            }
-        for (size_t p = 0; p < told.size(); p++)
-            if (told[p])
-                j->choices[f.keys[p]].told.push_back(n);
     }
 }
 
@@ -554,9 +546,8 @@ run_judgement judge_run(shell_kind shell, const std::vector<judged_case> &cases)
     for (const judged_case &k : cases)
         j.facts.push_back(facts_of(k, keys_of(j.choices, k)));
     std::vector<world> best = best_worlds(j.choices, cases, j.facts);
-    find_conflicts(&j, cases, best);
+    read_best_worlds(&j, cases, best);
     take_ways(&j, best);
-    tell(&j, cases, best);
     for (size_t n = 0; n < cases.size(); n++) {
         place_under_run(cases[n], best[0], &j.facts[n]);
         j.verdicts.push_back(judge_case(j, cases[n], j.facts[n], best));

@@ -822,9 +822,9 @@ TEST(Verdicts, TheRunsLines)
           " is found, else its own command",
           "this cmd:   case 4 needs, on break typed bare: run as its own command"}},
         // Three cases need a relative name tried where it stands, which
-        // leaves out the agreed one; in the worlds that do, no one choice
-        // alone would explain it, so it is in conflict on both that it
-        // turns on.
+        // leaves out the agreed one; in some of the worlds that do, no one
+        // choice alone would explain it, so it is in conflict on both that
+        // it turns on.
         {"a conflict on two choices", s::windows,
          {SUB_NOTHING, SUB_NOTHING, SUB_NOTHING, SUB_PAST_LONG},
          {"this cmd: in conflict, 1 case (3) on a relative name with a folder part and a place"
@@ -1042,7 +1042,14 @@ TEST(Verdicts, EveryWorldTried)
     tree_case folder_ends_lost = folder_ends, folder_passed_lost = folder_passed;
     folder_ends_lost.expected = folder_passed_lost.expected = verdict::differed;
     folder_ends_lost.way = folder_passed_lost.way = nullptr;
-    const std::vector<tree_case> four_orders = {folder_then_long, dotted_at_folder, deep_seen,
+    // The first best world of these four has the folder end the search,
+    // each dotted name tried with each extension and the limit seen at any
+    // length; it leaves out the first case alone, which turns there on the
+    // folder alone: its search ends at A before the long folder.
+    tree_case deep_excused = deep_seen;
+    deep_excused.expected = verdict::by_design;
+    deep_excused.way = "seen at any length";
+    const std::vector<tree_case> four_orders = {folder_then_long, dotted_at_folder, deep_excused,
                                                 dotted_found};
 
     const run_row runs[] = {
@@ -1050,7 +1057,8 @@ TEST(Verdicts, EveryWorldTried)
          {folder_ends, limit_ends, long_before_folder}},
         {"a case counted under the first way, where none alone is needed", s::wine_8_0,
          {folder_ends, empty_ends, folder_past_empty}},
-        {"a choice in conflict excuses none of its cases", s::windows, four_orders},
+        {"a choice in conflict excuses none of its cases, and another choice its own",
+         s::windows, four_orders},
         {"the side of a conflict that leaves out fewer wins", s::windows,
          {folder_ends_lost, folder_ends_lost, folder_ends_lost, folder_passed_lost,
           folder_long_ran, folder_long_ran, deep_seen}},
