@@ -5,7 +5,9 @@
 namespace {
 
 // IsWow64Process2 tells the native machine (ARM64 as well as x64); it is
-// new in Windows 10 1511, so it is looked up rather than imported.
+// new in Windows 10 1511 (its reference), so it is looked up rather than
+// imported, and IsWow64Process answers where it is missing. Wine 8.0 and
+// 10.0 have it (measured: native machine 0x8664 under WOW64 on x64).
 USHORT native_machine()
 {
     typedef BOOL(WINAPI * is_wow64_process2)(HANDLE, USHORT *, USHORT *);
@@ -31,15 +33,19 @@ std::wstring directory_from(UINT (WINAPI *query)(LPWSTR, UINT))
 }
 
 // The system and the machine: "Wine 8.0, WOW64 on x64", "Windows 10.0
-// build 22631, WOW64 on ARM64", "Windows ..., 32-bit".
+// build 22631, WOW64 on ARM64", "Windows ..., 32-bit". Under Wine the
+// version is Wine's own: RtlGetVersion there gives the Windows version
+// that the prefix imitates (measured: 6.1 build 7601 in Wine 8.0's prefix
+// here, 10.0 build 19043 in Wine 10.0's), which says nothing of Wine.
 std::string machine_description()
 {
     std::string text;
     if (under_wine()) {
         text = "Wine " + wine_version();
     } else {
-        // RtlGetVersion tells the true version; GetVersionEx lies to
-        // programs without a manifest.
+        // RtlGetVersion tells the true version (its reference); GetVersionEx
+        // gives a program without a manifest that names the version 6.2,
+        // Windows 8's, from Windows 8.1 on (GetVersionEx's reference).
         typedef LONG(WINAPI * rtl_get_version)(OSVERSIONINFOW *);
         auto query = (rtl_get_version)(void *)GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
                                                              "RtlGetVersion");
@@ -96,7 +102,6 @@ std::string expected_locale()
     DWORD n = GetEnvironmentVariableA("PATHSEEK_EXPECT_LOCALE", name, LOCALE_NAME_MAX_LENGTH);
     return n < LOCALE_NAME_MAX_LENGTH ? std::string(name, n) : std::string();
 }
-
 
 std::string platform_description()
 {

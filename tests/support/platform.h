@@ -5,10 +5,15 @@
 
 #include <string>
 
-// True under Wine: its ntdll exports wine_get_version, Windows' does not.
+// True under Wine, false on Windows. Wine's ntdll exports
+// wine_get_version, the export that Wine's developers give for telling
+// Wine apart (wine-devel, September 2008), and 8.0 and 10.0 do (measured);
+// Microsoft documents no such export of Windows' ntdll, so there it is
+// missing.
 bool under_wine();
 
-// Wine's version ("8.0", "10.0"), or empty on Windows.
+// Wine's version as wine_get_version gives it ("8.0", "10.0": measured),
+// or empty on Windows, where that export is missing.
 std::string wine_version();
 
 // True when this 32-bit process runs under WOW64 on a 64-bit system (x64
