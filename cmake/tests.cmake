@@ -94,7 +94,10 @@ set_tests_properties(e2e_code_page_65001 PROPERTIES
 # The option letter and the list variable's name under a user locale whose
 # comparison of words takes two letters for one (Vietnamese "th"), where
 # a linguistic comparison would not take "pAtH" for PATH. Wine takes the
-# user locale from LC_ALL, and the started programs inherit it.
+# user locale from LC_ALL, and the started programs inherit it (measured);
+# on Windows it is the user's own setting (GetUserDefaultLocaleName's
+# reference), which no environment variable changes, so these run under
+# Wine alone and fail where the locale is not vi-VN.
 set(PATHSEEK_VIETNAMESE "LC_ALL=vi_VN.UTF-8;LANG=vi_VN.UTF-8;PATHSEEK_EXPECT_LOCALE=vi-VN")
 add_test(NAME e2e_locale_vi COMMAND e2e_tests --gtest_filter=Editions.SeePastRedirectionOnlyForPath)
 set_tests_properties(e2e_locale_vi PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV};${PATHSEEK_VIETNAMESE}")

@@ -1016,9 +1016,11 @@ TEST(Verdicts, EveryWorldTried)
                                     ran(A + L"\\x.v1.exe"),
                                     verdict::by_design,
                                     "dotted"};
-    // Under Wine 8.0: B's x.exe a folder past an empty element, nothing
-    // ran, in a run whose search ends at both. Neither alone is needed;
-    // the folder comes first.
+    // Under Wine 8.0, which ends its search at an empty element (measured;
+    // Windows documents no such end, and there the rule's way alone is
+    // offered): B's x.exe a folder past an empty element, nothing ran, in
+    // a run whose search ends at both. Neither alone is needed; the folder
+    // comes first.
     const tree_case folder_past_empty = {"a folder x.exe past an empty element, nothing ran",
                                          {B + L"\\x.exe\\"},
                                          CUR,
@@ -1270,7 +1272,8 @@ TEST(Verdicts, WaysOnHandMadeTrees)
         {"the rule in a current folder of 258", false, {A + L"\\x.exe"}, deep258, A, exe, L"x",
          {}, A + L"\\x.exe"},
         // Wine 10.0 stops at the current folder only for a name without a
-        // folder part (measured): sub\x there goes on to the list.
+        // folder part (measured): sub\x there goes on to the list. Windows'
+        // cmd is never offered this way: Microsoft documents no such stop.
         {"Wine 10.0 goes on from a current folder of 258 for sub\\x", true, {A + L"\\sub\\x.exe"},
          deep258, A, exe, L"sub\\x", {wine_10}, A + L"\\sub\\x.exe"},
         {"Wine 10.0 stops in a current folder of 258 for x", true, {A + L"\\x.exe"}, deep258, A,
