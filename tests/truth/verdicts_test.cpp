@@ -837,24 +837,17 @@ TEST(Verdicts, TheRunsLines)
         EXPECT_EQ(lines_of_run(row.shell, row.cases), row.lines) << row.name;
 }
 
-// A run's cases judged in another order: order[k] is the case put at k.
-run_judgement judged_in_order(shell_kind shell, const std::vector<tree_case> &cases,
-                              const std::vector<size_t> &order, std::vector<judged_case> *judged)
-{
-    judged->clear();
-    for (size_t n : order)
-        judged->push_back(judged_on_tree(shell, cases[n]));
-    return judge_run(shell, *judged);
-}
-
-// What a run says, the cases named as they stand in the given order:
-// each case's verdict and the line that counts it, in the cases' first
-// order, then the lines with each conflict's cases.
+// What a run of the cases in another order says (order[k] is the case
+// put at k), the cases named as they stand in their first order: each
+// case's verdict and the line that counts it, then the lines with each
+// conflict's cases.
 std::vector<std::string> said_in_order(shell_kind shell, const std::vector<tree_case> &cases,
                                        const std::vector<size_t> &order)
 {
     std::vector<judged_case> judged;
-    run_judgement j = judged_in_order(shell, cases, order, &judged);
+    for (size_t n : order)
+        judged.push_back(judged_on_tree(shell, cases[n]));
+    run_judgement j = judge_run(shell, judged);
     std::vector<std::string> said(cases.size());
     for (size_t k = 0; k < order.size(); k++)
         said[order[k]] = verdict_name(j.verdicts[k].outcome) + std::string(", ") + counted_as(j, k);
