@@ -24,6 +24,7 @@ set_tests_properties(truth PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")
 # shell: in CTest and in the bundle.
 add_executable(truth_verdicts_test
     tests/truth/verdicts_test.cpp
+    tests/truth/hand_made_trees.cpp
     tests/truth/verdicts.cpp
     tests/truth/search_rule.cpp
     tests/truth/shell_ways.cpp

@@ -13,114 +13,7 @@
 #include <vector>
 
 #include "../support/code_page.h"
-#include "verdicts.h"
-
-namespace {
-
-// A root of 40 units, so that a folder written from the current folder
-// ("..\long\...") is shorter than its full path, as in the real trees.
-const std::wstring T = L"C:\\truth 0123456789012345678901234567890";
-const std::wstring CUR = T + L"\\cur";
-const std::wstring A = T + L"\\a", B = T + L"\\b", C = T + L"\\c";
-const std::wstring ABC = A + L";" + B + L";" + C;
-
-// start, made exactly length units long by further folders of digits.
-std::wstring folder_of(std::wstring start, size_t length)
-{
-    while (start.size() < length) {
-        start += L'\\';
-        for (size_t k = 0; start.size() < length && k < 64; k++)
-            start += (wchar_t)(L'0' + k % 10);
-    }
-    return start;
-}
-
-// The long folder that "\" and a candidate of name_length units join into
-// join units; by default a candidate of five ("x.exe").
-std::wstring long_for(size_t join, size_t name_length = 5)
-{
-    return folder_of(T + L"\\long", join - 1 - name_length);
-}
-
-// The same folder written from the current folder.
-std::wstring from_cur(const std::wstring &folder)
-{
-    return L"..\\" + folder.substr(T.size() + 1);
-}
-
-// A tree of paths alone, a folder's ending in "\". Where shows_long the
-// system shows a path past 259 units to any program, as Wine does.
-file_probe fake_tree(const std::vector<std::wstring> &entries, bool shows_long)
-{
-    return [entries, shows_long](const std::wstring &full, bool past_limit) {
-        probe_result r;
-        if (!past_limit && !shows_long && full.size() >= MAX_PATH)
-            return r;
-        for (const std::wstring &entry : entries) {
-            bool folder = entry.back() == L'\\';
-            std::wstring path = folder ? entry.substr(0, entry.size() - 1) : entry;
-            if (same_file(path, full)) {
-                r.found = true;
-                r.folder = folder;
-            }
-        }
-        return r;
-    };
-}
-
-answer ran(const std::wstring &file)
-{
-    answer a;
-    a.file = file;
-    return a;
-}
-
-// cmd wrote what one of its own commands writes.
-answer own_output()
-{
-    answer a;
-    a.own_output = true;
-    return a;
-}
-
-// Nothing ran: cmd found no file of the name typed, and said so.
-answer not_found(const std::wstring &typed = L"x")
-{
-    answer a;
-    a.status = NAME_NOT_FOUND;
-    a.errors = L"'" + typed + L"' is not recognized as an internal or external command,\r\n";
-    return a;
-}
-
-const answer NOTHING = not_found();
-
-// cmd wrote nothing at all and ended with status 0, as an own command
-// that writes nothing does.
-const answer SILENT;
-
-// Output that names no file and is no own command's. Nothing else is
-// set, so that only its being unreadable keeps a way from explaining it.
-answer unreadable()
-{
-    answer a;
-    a.readable = false;
-    return a;
-}
-
-std::string text(const std::wstring &wide)
-{
-    return utf8_bytes(wide);
-}
-
-std::string numbers(const std::vector<size_t> &list)
-{
-    std::string text;
-    for (size_t n : list)
-        text += (text.empty() ? "" : ", ") + std::to_string(n);
-    return text;
-}
-
-}  // namespace
+#include "hand_made_trees.h"
 
 void PrintTo(verdict v, std::ostream *os)
 {
@@ -197,76 +90,34 @@ TEST(Verdicts, HandMadeAnswers)
     }
 }
 
-// A case on a hand-made tree, where every program follows the rule.
-struct tree_case {
-    const char *name;
-    std::vector<std::wstring> tree;
-    std::wstring cwd, path, pathext, typed;
-    answer cmd;
-    verdict expected;
-    // A part of the line that counts it, "choice: way", for by design and
-    // beyond; null for none.
-    const char *way;
-    bool letter_in_other_case = false;
-    own_name own = own_name::no;
-    // The user's locale takes the name typed for the own name.
-    bool own_in_locale = true;
-};
-
 // A conflict is blamed on every choice that its cases turn on, and an
 // agreed case counts as much as an excused one. sub\x ran nothing where
 // the rule finds a list folder's sub\x.exe, but a later folder's ran past
 // a long empty one: no way of taking a relative name explains both, and
 // the second turns on the limit too.
-const tree_case SUB_NOTHING = {"sub\\x under a list folder, nothing ran",
-                               {A + L"\\sub\\x.exe"},
-                               CUR,
-                               ABC,
-                               L".EXE",
-                               L"sub\\x",
-                               NOTHING,
-                               verdict::differed,
-                               nullptr};
-const tree_case SUB_PAST_LONG = {"sub\\x past a long empty folder, B's ran",
-                                 {B + L"\\sub\\x.exe"},
-                                 CUR,
-                                 long_for(263, 9) + L";" + B,
-                                 L".EXE",
-                                 L"sub\\x",
-                                 ran(B + L"\\sub\\x.exe"),
-                                 verdict::agreed,
-                                 nullptr};
-
-judged_case judged_on_tree(shell_kind shell, const tree_case &row)
+tree_case sub_nothing()
 {
-    judged_case k;
-    k.c.path = row.path;
-    k.c.pathext = row.pathext;
-    k.c.typed = row.typed;
-    k.c.letter_in_other_case = row.letter_in_other_case;
-    k.c.own = row.own;
-    k.c.own_in_locale = row.own_in_locale;
-    k.table = tabulate(shell, k.c, row.cwd, fake_tree(row.tree, shell != shell_kind::windows));
-    answer program = ran(k.table.answers[0].file);
-    k.programs = {program, program};
-    k.cmd = row.cmd;
-    return k;
+    return {"sub\\x under a list folder, nothing ran",
+            {A + L"\\sub\\x.exe"},
+            CUR,
+            ABC_PATH,
+            L".EXE",
+            L"sub\\x",
+            NOTHING,
+            verdict::differed,
+            nullptr};
 }
-
-// The cases of one run, judged together: one way on each choice for all.
-struct run_row {
-    const char *name;
-    shell_kind shell;
-    std::vector<tree_case> cases;
-};
-
-std::string counted_as(const run_judgement &j, size_t n)
+tree_case sub_past_long()
 {
-    const case_verdict &v = j.verdicts[n];
-    if (v.counted < 0)
-        return "nothing";
-    const run_choice &c = j.choices[v.counted];
-    return std::string(choice_text(c.which)) + ": " + way_text(c.which, c.ways[c.taken]);
+    return {"sub\\x past a long empty folder, B's ran",
+            {B + L"\\sub\\x.exe"},
+            CUR,
+            long_for(263, 9) + L";" + B,
+            L".EXE",
+            L"sub\\x",
+            ran(B + L"\\sub\\x.exe"),
+            verdict::agreed,
+            nullptr};
 }
 
 void expect_run(const run_row &row)
@@ -289,37 +140,37 @@ void expect_run(const run_row &row)
 }
 
 // Runs of one case: each way on its own.
-TEST(Verdicts, EachWayOnHandMadeTrees)
+std::vector<run_row> each_way_runs()
 {
     using s = shell_kind;
     const std::wstring l263 = long_for(263), l264 = long_for(264);
     const std::wstring deep258 = folder_of(CUR, 258), exe = L".EXE";
-    const run_row rows[] = {
+    return {
         // A folder named like a candidate: passed over (Wine 10.0) or the
         // end of the search (Wine 8.0); Windows documents neither, so both
         // excuse there too.
         {"a folder passed over", s::wine_10_0,
-         {{"", {A + L"\\x.com\\", B + L"\\x.com"}, CUR, ABC, L".COM", L"x", ran(B + L"\\x.com"),
+         {{"", {A + L"\\x.com\\", B + L"\\x.com"}, CUR, ABC_PATH, L".COM", L"x", ran(B + L"\\x.com"),
            verdict::by_design, "passed over"}}},
         {"a folder that ends the search", s::wine_8_0,
-         {{"", {A + L"\\x.com\\", B + L"\\x.com"}, CUR, ABC, L".COM", L"x", NOTHING,
+         {{"", {A + L"\\x.com\\", B + L"\\x.com"}, CUR, ABC_PATH, L".COM", L"x", NOTHING,
            verdict::by_design, "the end of the search"}}},
         {"a folder, and cmd ran a file no way names", s::windows,
-         {{"", {A + L"\\x.com\\", B + L"\\x.com", C + L"\\x.bat"}, CUR, ABC, L".COM;.BAT", L"x",
+         {{"", {A + L"\\x.com\\", B + L"\\x.com", C + L"\\x.bat"}, CUR, ABC_PATH, L".COM;.BAT", L"x",
            ran(C + L"\\x.bat"), verdict::differed, nullptr}}},
         // A dotted name: at each place as typed, then with each extension.
         {"a dotted name with an extension", s::windows,
-         {{"", {A + L"\\x.v1.exe", B + L"\\x.v1.com"}, CUR, ABC, L".COM;.EXE", L"x.v1",
+         {{"", {A + L"\\x.v1.exe", B + L"\\x.v1.com"}, CUR, ABC_PATH, L".COM;.EXE", L"x.v1",
            ran(A + L"\\x.v1.exe"), verdict::by_design, "dotted"}}},
         {"a dotted name, and cmd ran a later folder's file", s::windows,
-         {{"", {A + L"\\x.v1.exe", B + L"\\x.v1.com"}, CUR, ABC, L".COM;.EXE", L"x.v1",
+         {{"", {A + L"\\x.v1.exe", B + L"\\x.v1.com"}, CUR, ABC_PATH, L".COM;.EXE", L"x.v1",
            ran(B + L"\\x.v1.com"), verdict::differed, nullptr}}},
         // A relative name with a folder part: where it stands alone.
         {"a relative name not tried under the list", s::windows,
-         {{"", {A + L"\\sub\\x.exe"}, CUR, ABC, exe, L"sub\\x", NOTHING, verdict::by_design,
+         {{"", {A + L"\\sub\\x.exe"}, CUR, ABC_PATH, exe, L"sub\\x", NOTHING, verdict::by_design,
            "relative"}}},
         {"a relative name, and cmd ran a later folder's file", s::windows,
-         {{"", {A + L"\\sub\\x.exe", B + L"\\sub\\x.exe"}, CUR, ABC, exe, L"sub\\x",
+         {{"", {A + L"\\sub\\x.exe", B + L"\\sub\\x.exe"}, CUR, ABC_PATH, exe, L"sub\\x",
            ran(B + L"\\sub\\x.exe"), verdict::differed, nullptr}}},
         // A place set aside for its length: the search ends there, or a
         // long-path-aware shell runs the file there.
@@ -402,7 +253,7 @@ TEST(Verdicts, EachWayOnHandMadeTrees)
          {{"", {A + L"\\rem.exe"}, CUR, A, exe, L"rem", SILENT, verdict::by_design,
            "run as its own command", false, own_name::bare}}},
         {"an own name, and cmd ran a probe of the tree", s::windows,
-         {{"", {A + L"\\echo.exe", B + L"\\echo.bat"}, CUR, ABC, exe, L"echo",
+         {{"", {A + L"\\echo.exe", B + L"\\echo.bat"}, CUR, ABC_PATH, exe, L"echo",
            ran(B + L"\\echo.bat"), verdict::differed, nullptr, false, own_name::bare}}},
         {"an own name, and cmd's output unreadable", s::windows,
          {{"", {A + L"\\echo.exe"}, CUR, A, exe, L"echo", unreadable(), verdict::differed,
@@ -411,13 +262,17 @@ TEST(Verdicts, EachWayOnHandMadeTrees)
          {{"", {A + L"\\echo.exe"}, CUR, A, exe, L"echo.exe", own_output(), verdict::by_design,
            "run as its own command", false, own_name::with_extension}}},
     };
-    for (const run_row &row : rows)
+}
+
+TEST(Verdicts, EachWayOnHandMadeTrees)
+{
+    for (const run_row &row : each_way_runs())
         expect_run(row);
 }
 
 // Runs of several cases: a shell goes one way on each choice in a run, so
 // a case that one way explains alone may differ beside another.
-TEST(Verdicts, OneWayEachRun)
+std::vector<run_row> one_way_runs()
 {
     using s = shell_kind;
     const std::wstring exe = L".EXE";
@@ -469,12 +324,12 @@ TEST(Verdicts, OneWayEachRun)
                                    verdict::differed,
                                    nullptr};
     const tree_case folder_passed = {"a folder passed over", {A + L"\\x.com\\", B + L"\\x.com"},
-                                     CUR, ABC, L".COM", L"x", ran(B + L"\\x.com"),
+                                     CUR, ABC_PATH, L".COM", L"x", ran(B + L"\\x.com"),
                                      verdict::differed, nullptr};
     const tree_case folder_ends = {"a folder that ends the search",
                                    {A + L"\\x.com\\", B + L"\\x.com"},
                                    CUR,
-                                   ABC,
+                                   ABC_PATH,
                                    L".COM",
                                    L"x",
                                    NOTHING,
@@ -549,7 +404,7 @@ TEST(Verdicts, OneWayEachRun)
     const tree_case dotted_found = {"a dotted name found with an extension",
                                     {A + L"\\x.v1.exe", B + L"\\x.v1.com"},
                                     CUR,
-                                    ABC,
+                                    ABC_PATH,
                                     L".COM;.EXE",
                                     L"x.v1",
                                     ran(A + L"\\x.v1.exe"),
@@ -566,7 +421,7 @@ TEST(Verdicts, OneWayEachRun)
     const tree_case dotted_ran = {"x.v1 ran as x.v1.exe",
                                   {A + L"\\x.v1.exe"},
                                   CUR,
-                                  ABC,
+                                  ABC_PATH,
                                   exe,
                                   L"x.v1",
                                   ran(A + L"\\x.v1.exe"),
@@ -621,7 +476,7 @@ TEST(Verdicts, OneWayEachRun)
     echo_parted_own.expected = verdict::by_design;
     echo_parted_own.way = "run as its own command";
 
-    const run_row rows[] = {
+    return {
         {"Wine 8.0's limit, each way at its join", s::wine_8_0, {ends_at_262, passes_265}},
         // One comparison matches every own name: in the user's locale, or
         // without regard to language, under every shell.
@@ -657,13 +512,17 @@ TEST(Verdicts, OneWayEachRun)
         // rest of the run takes that limit.
         {"Wine 10.0 ran a .bat joined into 264", s::wine_10_0, {ends_at_263, long_bat_264}},
         {"a relative name in conflict with itself past a long folder", s::windows,
-         {SUB_NOTHING, SUB_NOTHING, SUB_NOTHING, SUB_PAST_LONG}},
+         {sub_nothing(), sub_nothing(), sub_nothing(), sub_past_long()}},
         {"a dotted name in conflict with itself past a long folder", s::windows,
          {dotted_ran, dotted_ran, dotted_typed}},
         {"echo.exe run as a file and echo.bat as cmd's own command", s::windows,
          {echo_file, echo_bat_own}},
     };
-    for (const run_row &row : rows)
+}
+
+TEST(Verdicts, OneWayEachRun)
+{
+    for (const run_row &row : one_way_runs())
         expect_run(row);
 }
 
@@ -672,36 +531,27 @@ std::vector<std::string> lines_of_run(shell_kind shell, const std::vector<tree_c
     std::vector<judged_case> judged;
     for (const tree_case &each : cases)
         judged.push_back(judged_on_tree(shell, each));
-    run_judgement j = judge_run(shell, judged);
-    std::vector<std::string> lines = count_lines(j);
-    for (const std::string &line : way_lines(j, judged))
-        lines.push_back(line);
-    return lines;
+    return lines_of(judge_run(shell, judged), judged);
 }
 
-// The lines of a run: each choice with the way taken and every other
-// way that fits its cases as well, how cmd ended where nothing ran, and
-// each conflict with what each of its cases needs.
-struct lines_row {
-    const char *name;
-    shell_kind shell;
-    std::vector<tree_case> cases;
-    std::vector<std::string> lines;
-};
+void expect_lines(const lines_row &row)
+{
+    EXPECT_EQ(lines_of_run(row.shell, row.cases), row.lines) << row.name;
+}
 
-TEST(Verdicts, TheRunsLines)
+std::vector<lines_row> runs_lines()
 {
     using s = shell_kind;
     const std::wstring exe = L".EXE", l262 = long_for(262), l263 = long_for(263);
     const std::string not_recognized =
         "nothing ran in 1 of them: status 9009, \"'NAME' is not recognized as an internal or"
         " external command,\", 1 case";
-    const tree_case folder_passed = {"", {A + L"\\x.com\\", B + L"\\x.com"}, CUR, ABC, L".COM",
+    const tree_case folder_passed = {"", {A + L"\\x.com\\", B + L"\\x.com"}, CUR, ABC_PATH, L".COM",
                                      L"x", ran(B + L"\\x.com"), verdict::agreed, nullptr};
     tree_case folder_ends = folder_passed;
     folder_ends.cmd = NOTHING;
     // A folder named like a candidate, and no later candidate.
-    const tree_case folder_alone = {"", {A + L"\\x.exe\\"}, CUR, ABC, exe, L"x", NOTHING,
+    const tree_case folder_alone = {"", {A + L"\\x.exe\\"}, CUR, ABC_PATH, exe, L"x", NOTHING,
                                     verdict::agreed, nullptr};
     // A long folder that holds no candidate, before the file that ran.
     const tree_case long_empty = {"", {B + L"\\x.exe"}, CUR, l263 + L";" + B, exe, L"x",
@@ -740,7 +590,7 @@ TEST(Verdicts, TheRunsLines)
     tree_case break_parted = break_file;
     break_parted.typed = L"bReAk";
     break_parted.own_in_locale = false;
-    const lines_row rows[] = {
+    return {
         {"own names matched in the user's locale", s::windows, {echo, echo_parted},
          {"by design, 1: one of cmd's own names: run as its own command",
           "this cmd: own names matched with the name typed: in the user's locale, 1 case",
@@ -826,44 +676,28 @@ TEST(Verdicts, TheRunsLines)
         // choice alone would explain it, so it is in conflict on both that
         // it turns on.
         {"a conflict on two choices", s::windows,
-         {SUB_NOTHING, SUB_NOTHING, SUB_NOTHING, SUB_PAST_LONG},
+         {sub_nothing(), sub_nothing(), sub_nothing(), sub_past_long()},
          {"this cmd: in conflict, 1 case (3) on a relative name with a folder part and a place"
           " joined with a candidate past 259 units: the ways that explain the most leave it out",
           "this cmd:   case 3 needs, on a relative name with a folder part and a place joined with"
           " a candidate past 259 units: also tried under the list and set aside, as pathseek"
           " does; or also tried under the list and seen at any length"}},
     };
-    for (const lines_row &row : rows)
-        EXPECT_EQ(lines_of_run(row.shell, row.cases), row.lines) << row.name;
 }
 
-// What a run of the cases in another order says (order[k] is the case
-// put at k), the cases named as they stand in their first order: each
-// case's verdict and the line that counts it, then the lines with each
-// conflict's cases.
+TEST(Verdicts, TheRunsLines)
+{
+    for (const lines_row &row : runs_lines())
+        expect_lines(row);
+}
+
 std::vector<std::string> said_in_order(shell_kind shell, const std::vector<tree_case> &cases,
                                        const std::vector<size_t> &order)
 {
     std::vector<judged_case> judged;
-    for (size_t n : order)
-        judged.push_back(judged_on_tree(shell, cases[n]));
-    run_judgement j = judge_run(shell, judged);
-    std::vector<std::string> said(cases.size());
-    for (size_t k = 0; k < order.size(); k++)
-        said[order[k]] = verdict_name(j.verdicts[k].outcome) + std::string(", ") + counted_as(j, k);
-    for (const std::string &line : count_lines(j))
-        said.push_back(line);
-    for (const std::string &line : way_lines(j, judged))
-        if (line.find("this cmd:   case ") != 0 && line.find("this cmd: in conflict") != 0)
-            said.push_back(line);
-    for (const conflict &each : j.conflicts) {
-        std::vector<size_t> first;
-        for (size_t k : each.cases)
-            first.push_back(order[k]);
-        std::sort(first.begin(), first.end());
-        said.push_back("in conflict: " + numbers(first));
-    }
-    return said;
+    for (const tree_case &each : cases)
+        judged.push_back(judged_on_tree(shell, each));
+    return said_in_order(shell, judged, order);
 }
 
 // Every world is tried: a way fits as well where a best world takes it,
@@ -872,9 +706,18 @@ std::vector<std::string> said_in_order(shell_kind shell, const std::vector<tree_
 // lends no way; the side of a conflict that leaves out fewer cases wins;
 // and nothing depends on the cases' order. All under Windows, whose cmd
 // hides a path past 259 units from a program that is not long-path aware.
-TEST(Verdicts, EveryWorldTried)
+struct every_world_tables {
+    std::vector<run_row> runs;
+    std::vector<lines_row> lines;
+    // The same cases in every order say the same; and a run with own
+    // names of several kinds, reversed.
+    std::vector<tree_case> four_orders, mixed;
+};
+
+every_world_tables every_world()
 {
     using s = shell_kind;
+    every_world_tables t;
     const std::wstring exe = L".EXE", l263 = long_for(263), deep258 = folder_of(CUR, 258);
     // sub\x past a long list folder, and nothing ran where B's sub\x.exe
     // is: a relative name tried where it stands alone explains it with any
@@ -915,7 +758,7 @@ TEST(Verdicts, EveryWorldTried)
     const tree_case echo_past_folder = {"echo past a folder echo.exe, its own command ran",
                                         {A + L"\\echo.exe\\", B + L"\\echo.exe"},
                                         CUR,
-                                        ABC,
+                                        ABC_PATH,
                                         exe,
                                         L"echo",
                                         own_output(),
@@ -926,7 +769,7 @@ TEST(Verdicts, EveryWorldTried)
     const tree_case folder_ends = {"a folder x.com, nothing ran",
                                    {A + L"\\x.com\\", B + L"\\x.com"},
                                    CUR,
-                                   ABC,
+                                   ABC_PATH,
                                    L".COM",
                                    L"x",
                                    NOTHING,
@@ -983,7 +826,7 @@ TEST(Verdicts, EveryWorldTried)
     const tree_case dotted_at_folder = {"x.v1 at a folder x.v1.exe, nothing ran",
                                         {A + L"\\x.v1.exe\\", B + L"\\x.v1"},
                                         CUR,
-                                        ABC,
+                                        ABC_PATH,
                                         exe,
                                         L"x.v1",
                                         NOTHING,
@@ -1003,7 +846,7 @@ TEST(Verdicts, EveryWorldTried)
     const tree_case dotted_found = {"x.v1 ran as x.v1.exe",
                                     {A + L"\\x.v1.exe", B + L"\\x.v1.com"},
                                     CUR,
-                                    ABC,
+                                    ABC_PATH,
                                     L".COM;.EXE",
                                     L"x.v1",
                                     ran(A + L"\\x.v1.exe"),
@@ -1044,24 +887,21 @@ TEST(Verdicts, EveryWorldTried)
     tree_case deep_excused = deep_seen;
     deep_excused.expected = verdict::by_design;
     deep_excused.way = "seen at any length";
-    const std::vector<tree_case> four_orders = {folder_then_long, dotted_at_folder, deep_excused,
-                                                dotted_found};
+    t.four_orders = {folder_then_long, dotted_at_folder, deep_excused, dotted_found};
 
-    const run_row runs[] = {
+    t.runs = {
         {"a case counted under the way that its answer needs", s::windows,
          {folder_ends, limit_ends, long_before_folder}},
         {"a case counted under the first way, where none alone is needed", s::wine_8_0,
          {folder_ends, empty_ends, folder_past_empty}},
         {"a choice in conflict excuses none of its cases, and another choice its own",
-         s::windows, four_orders},
+         s::windows, t.four_orders},
         {"the side of a conflict that leaves out fewer wins", s::windows,
          {folder_ends_lost, folder_ends_lost, folder_ends_lost, folder_passed_lost,
           folder_long_ran, folder_long_ran, deep_seen}},
         {"a way that fits only with another choice's way", s::windows,
          {sub_long, folder_long_nothing, echo_past_folder}},
     };
-    for (const run_row &row : runs)
-        expect_run(row);
 
     const std::string nothing_ran =
         "this cmd:   nothing ran in 1 of them: status 9009, \"'NAME' is not recognized as an"
@@ -1069,7 +909,7 @@ TEST(Verdicts, EveryWorldTried)
     const std::string own_compare_alike =
         "this cmd: own names matched with the name typed: without regard to language and in the"
         " user's locale fit alike: the user's locale took each name typed for its own";
-    const lines_row lines[] = {
+    t.lines = {
         {"a relative name or the limit", s::windows, {sub_long},
          {"by design, 1: a place joined with a candidate past 259 units: the end of the search",
           "this cmd: a relative name with a folder part: also tried under the list, 1 case; tried"
@@ -1130,16 +970,6 @@ TEST(Verdicts, EveryWorldTried)
           " a candidate past 259 units: also tried under the list and seen at any length; or"
           " tried where it stands alone and seen at any length"}},
     };
-    for (const lines_row &row : lines)
-        EXPECT_EQ(lines_of_run(row.shell, row.cases), row.lines) << row.name;
-
-    // The same cases in every order say the same; and a run with own
-    // names of several kinds, reversed.
-    std::vector<size_t> order = {0, 1, 2, 3};
-    const std::vector<std::string> first = said_in_order(s::windows, four_orders, order);
-    while (std::next_permutation(order.begin(), order.end()))
-        EXPECT_EQ(said_in_order(s::windows, four_orders, order), first)
-            << "in the order " << numbers(order);
     const tree_case echo = {"", {A + L"\\echo.exe"}, CUR, A, exe, L"Echo", own_output(),
                             verdict::agreed, nullptr, false, own_name::bare};
     tree_case break_file = echo, vol_exe = echo, dir = echo;
@@ -1150,15 +980,29 @@ TEST(Verdicts, EveryWorldTried)
     break_file.cmd = ran(A + L"\\break.exe");
     vol_exe.typed = L"vol.exe";
     vol_exe.own = own_name::with_extension;
-    const std::vector<tree_case> mixed = {echo,          break_file,   vol_exe,  folder_passed,
-                                          folder_passed, dotted_found, sub_long, echo_past_folder,
-                                          dir};
-    std::vector<size_t> forward(mixed.size()), backward;
+    t.mixed = {echo,          break_file,   vol_exe,  folder_passed,   folder_passed,
+               dotted_found, sub_long,     echo_past_folder, dir};
+    return t;
+}
+
+TEST(Verdicts, EveryWorldTried)
+{
+    const every_world_tables t = every_world();
+    for (const run_row &row : t.runs)
+        expect_run(row);
+    for (const lines_row &row : t.lines)
+        expect_lines(row);
+    std::vector<size_t> order = {0, 1, 2, 3};
+    const std::vector<std::string> first = said_in_order(shell_kind::windows, t.four_orders, order);
+    while (std::next_permutation(order.begin(), order.end()))
+        EXPECT_EQ(said_in_order(shell_kind::windows, t.four_orders, order), first)
+            << "in the order " << numbers(order);
+    std::vector<size_t> forward(t.mixed.size()), backward;
     for (size_t n = 0; n < forward.size(); n++)
         forward[n] = n;
     backward.assign(forward.rbegin(), forward.rend());
-    EXPECT_EQ(said_in_order(s::windows, mixed, backward),
-              said_in_order(s::windows, mixed, forward));
+    EXPECT_EQ(said_in_order(shell_kind::windows, t.mixed, backward),
+              said_in_order(shell_kind::windows, t.mixed, forward));
 }
 
 // What the rule names with given ways, on a hand-made tree.
@@ -1360,3 +1204,24 @@ TEST(Verdicts, TheShellsMeasured)
 }
 
 }  // namespace
+
+std::vector<tree_case> hand_made_cases()
+{
+    std::vector<tree_case> all;
+    auto add_runs = [&](const std::vector<run_row> &runs) {
+        for (const run_row &row : runs)
+            all.insert(all.end(), row.cases.begin(), row.cases.end());
+    };
+    auto add_lines = [&](const std::vector<lines_row> &rows) {
+        for (const lines_row &row : rows)
+            all.insert(all.end(), row.cases.begin(), row.cases.end());
+    };
+    const every_world_tables t = every_world();
+    add_runs(each_way_runs());
+    add_runs(one_way_runs());
+    add_runs(t.runs);
+    add_lines(runs_lines());
+    add_lines(t.lines);
+    all.insert(all.end(), t.mixed.begin(), t.mixed.end());
+    return all;
+}

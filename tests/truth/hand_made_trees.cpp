@@ -1,0 +1,157 @@
+#include "hand_made_trees.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "../support/code_page.h"
+
+const std::wstring T = L"C:\\truth 0123456789012345678901234567890";
+const std::wstring CUR = T + L"\\cur";
+const std::wstring A = T + L"\\a", B = T + L"\\b", C = T + L"\\c";
+const std::wstring ABC_PATH = A + L";" + B + L";" + C;
+
+std::wstring folder_of(std::wstring start, size_t length)
+{
+    while (start.size() < length) {
+        start += L'\\';
+        for (size_t k = 0; start.size() < length && k < 64; k++)
+            start += (wchar_t)(L'0' + k % 10);
+    }
+    return start;
+}
+
+std::wstring long_for(size_t join, size_t name_length)
+{
+    return folder_of(T + L"\\long", join - 1 - name_length);
+}
+
+std::wstring from_cur(const std::wstring &folder)
+{
+    return L"..\\" + folder.substr(T.size() + 1);
+}
+
+file_probe fake_tree(const std::vector<std::wstring> &entries, bool shows_long)
+{
+    return [entries, shows_long](const std::wstring &full, bool past_limit) {
+        probe_result r;
+        if (!past_limit && !shows_long && full.size() >= MAX_PATH)
+            return r;
+        for (const std::wstring &entry : entries) {
+            bool folder = entry.back() == L'\\';
+            std::wstring path = folder ? entry.substr(0, entry.size() - 1) : entry;
+            if (same_file(path, full)) {
+                r.found = true;
+                r.folder = folder;
+            }
+        }
+        return r;
+    };
+}
+
+answer ran(const std::wstring &file)
+{
+    answer a;
+    a.file = file;
+    return a;
+}
+
+answer own_output()
+{
+    answer a;
+    a.own_output = true;
+    return a;
+}
+
+answer not_found(const std::wstring &typed)
+{
+    answer a;
+    a.status = NAME_NOT_FOUND;
+    a.errors = L"'" + typed + L"' is not recognized as an internal or external command,\r\n";
+    return a;
+}
+
+const answer NOTHING = not_found();
+
+const answer SILENT;
+
+answer unreadable()
+{
+    answer a;
+    a.readable = false;
+    return a;
+}
+
+std::string text(const std::wstring &wide)
+{
+    return utf8_bytes(wide);
+}
+
+std::string numbers(const std::vector<size_t> &list)
+{
+    std::string text;
+    for (size_t n : list)
+        text += (text.empty() ? "" : ", ") + std::to_string(n);
+    return text;
+}
+
+judged_case judged_on_tree(shell_kind shell, const tree_case &row)
+{
+    judged_case k;
+    k.c.path = row.path;
+    k.c.pathext = row.pathext;
+    k.c.typed = row.typed;
+    k.c.letter_in_other_case = row.letter_in_other_case;
+    k.c.own = row.own;
+    k.c.own_in_locale = row.own_in_locale;
+    k.table = tabulate(shell, k.c, row.cwd, fake_tree(row.tree, shell != shell_kind::windows));
+    answer program = ran(k.table.answers[0].file);
+    k.programs = {program, program};
+    k.cmd = row.cmd;
+    return k;
+}
+
+std::string counted_as(const run_judgement &j, size_t n)
+{
+    const case_verdict &v = j.verdicts[n];
+    if (v.counted < 0)
+        return "nothing";
+    const run_choice &c = j.choices[v.counted];
+    return std::string(choice_text(c.which)) + ": " + way_text(c.which, c.ways[c.taken]);
+}
+
+std::vector<std::string> lines_of(const run_judgement &j, const std::vector<judged_case> &cases)
+{
+    std::vector<std::string> lines = count_lines(j);
+    for (const std::string &line : way_lines(j, cases))
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> said_in_order(shell_kind shell, const std::vector<judged_case> &cases,
+                                       const std::vector<size_t> &order)
+{
+    std::vector<judged_case> judged;
+    for (size_t n : order)
+        judged.push_back(cases[n]);
+    run_judgement j = judge_run(shell, judged);
+    std::vector<std::string> said(cases.size());
+    for (size_t k = 0; k < order.size(); k++)
+        said[order[k]] = verdict_name(j.verdicts[k].outcome) + std::string(", ") + counted_as(j, k);
+    for (const std::string &line : count_lines(j))
+        said.push_back(line);
+    for (const std::string &line : way_lines(j, judged))
+        if (line.find("this cmd:   case ") != 0 && line.find("this cmd: in conflict") != 0)
+            said.push_back(line);
+    std::vector<std::string> conflicts;
+    for (const conflict &each : j.conflicts) {
+        std::vector<size_t> first;
+        for (size_t k : each.cases)
+            first.push_back(order[k]);
+        std::sort(first.begin(), first.end());
+        conflicts.push_back("in conflict: " + numbers(first));
+    }
+    std::sort(conflicts.begin(), conflicts.end());
+    said.insert(said.end(), conflicts.begin(), conflicts.end());
+    return said;
+}

@@ -1,0 +1,102 @@
+// Runs of the truth test's judge on hand-made trees of paths alone: the
+// paths they stand under, what cmd may have done, the cases of the tables
+// and what a run of them says. Shared by the verdicts' tables and their
+// property test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "verdicts.h"
+
+// A root of 40 units, so that a folder written from the current folder
+// ("..\long\...") is shorter than its full path, as in the real trees.
+extern const std::wstring T, CUR, A, B, C, ABC_PATH;
+
+// start, made exactly length units long by further folders of digits.
+std::wstring folder_of(std::wstring start, size_t length);
+
+// The long folder that "\" and a candidate of name_length units join into
+// join units; by default a candidate of five ("x.exe").
+std::wstring long_for(size_t join, size_t name_length = 5);
+
+// The same folder written from the current folder.
+std::wstring from_cur(const std::wstring &folder);
+
+// A tree of paths alone, a folder's ending in "\". Where shows_long the
+// system shows a path past 259 units to any program, as Wine does.
+file_probe fake_tree(const std::vector<std::wstring> &entries, bool shows_long);
+
+answer ran(const std::wstring &file);
+
+// cmd wrote what one of its own commands writes.
+answer own_output();
+
+// Nothing ran: cmd found no file of the name typed, and said so.
+answer not_found(const std::wstring &typed = L"x");
+
+extern const answer NOTHING;
+
+// cmd wrote nothing at all and ended with status 0, as an own command
+// that writes nothing does.
+extern const answer SILENT;
+
+// Output that names no file and is no own command's. Nothing else is
+// set, so that only its being unreadable keeps a way from explaining it.
+answer unreadable();
+
+std::string text(const std::wstring &wide);
+std::string numbers(const std::vector<size_t> &list);
+
+// A case on a hand-made tree, where every program follows the rule.
+struct tree_case {
+    const char *name;
+    std::vector<std::wstring> tree;
+    std::wstring cwd, path, pathext, typed;
+    answer cmd;
+    verdict expected;
+    // A part of the line that counts it, "choice: way", for by design and
+    // beyond; null for none.
+    const char *way;
+    bool letter_in_other_case = false;
+    own_name own = own_name::no;
+    // The user's locale takes the name typed for the own name.
+    bool own_in_locale = true;
+};
+
+// The case with its table worked out on its tree under shell, and two
+// programs that name the rule's answer.
+judged_case judged_on_tree(shell_kind shell, const tree_case &row);
+
+// The cases of one run, judged together: one way on each choice for all.
+struct run_row {
+    const char *name;
+    shell_kind shell;
+    std::vector<tree_case> cases;
+};
+
+// The lines of a run: each choice with the way taken and every other
+// way that fits its cases as well, how cmd ended where nothing ran, and
+// each conflict with what each of its cases needs.
+struct lines_row {
+    const char *name;
+    shell_kind shell;
+    std::vector<tree_case> cases;
+    std::vector<std::string> lines;
+};
+
+// "choice: way" of the way that case n is counted under, or "nothing".
+std::string counted_as(const run_judgement &j, size_t n);
+
+// The count lines, then the way lines.
+std::vector<std::string> lines_of(const run_judgement &j, const std::vector<judged_case> &cases);
+
+// What a run of the cases in another order says (order[k] is the case
+// put at k), the cases named as they stand in their first order: each
+// case's verdict and the line that counts it, then the lines but those
+// that name a case by its number, then each conflict's cases.
+std::vector<std::string> said_in_order(shell_kind shell, const std::vector<judged_case> &cases,
+                                       const std::vector<size_t> &order);
+
+// Every case of the tables' runs, for the property test to draw from.
+std::vector<tree_case> hand_made_cases();
