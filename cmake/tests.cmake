@@ -18,6 +18,11 @@ add_library(test_support STATIC
     tests/support/run_program.cpp
     tests/support/platform.cpp)
 target_link_libraries(test_support PUBLIC gtest)
+# Test code has the standard library check every index and iterator, so
+# that a read out of range stops the test with a message instead of
+# printing a wrong line. Every test program links test_support; the
+# programs' own objects use nothing of the library.
+target_compile_definitions(test_support PUBLIC _GLIBCXX_ASSERTIONS)
 
 # One Wine prefix serves every build tree that the scripts test.
 set(PATHSEEK_WINEPREFIX "$ENV{WINEPREFIX}" CACHE PATH "Wine prefix for the tests")
@@ -49,6 +54,7 @@ endforeach()
 # The console that the console test runs the programs at.
 add_executable(console_host tests/support/console_host.cpp)
 target_link_libraries(console_host PRIVATE pthread)
+target_compile_definitions(console_host PRIVATE _GLIBCXX_ASSERTIONS)
 target_link_options(console_host PRIVATE -static)
 
 add_executable(e2e_tests

@@ -277,6 +277,13 @@ void read_best_worlds(run_judgement *j, const std::vector<judged_case> &cases,
             j->choices[key].taken = -1;
 }
 
+// The ways that a world takes on one of the run's choices: one for a
+// choice of the rule, every tying one for an own name.
+std::vector<size_t> ways_in(const world &w, size_t key)
+{
+    return key < GENERAL ? std::vector<size_t>{w.on[key]} : w.own[key - GENERAL];
+}
+
 // The way each choice takes in the first best world, the others that it
 // takes in some best world, and what those need of other choices.
 void take_ways(run_judgement *j, const std::vector<world> &best)
@@ -286,26 +293,33 @@ void take_ways(run_judgement *j, const std::vector<world> &best)
         if (c.taken < 0)
             continue;
         // Whether a best world takes a way on it.
-        auto takes = [&](const world &w, size_t v) {
-            return key < GENERAL ? w.on[key] == v : contains(w.own[key - GENERAL], v);
-        };
-        c.taken = key < GENERAL ? (int)best[0].on[key] : (int)best[0].own[key - GENERAL][0];
+        auto takes = [&](const world &w, size_t v) { return contains(ways_in(w, key), v); };
+        c.taken = (int)ways_in(best[0], key)[0];
         for (size_t v = 0; v < c.ways.size(); v++) {
             if (v == (size_t)c.taken ||
                 std::none_of(best.begin(), best.end(), [&](const world &w) { return takes(w, v); }))
                 continue;
             // Each other choice that goes another way than the first best
-            // world's wherever this way is taken.
+            // world's wherever this way is taken; or, for a choice in
+            // conflict, which takes none, fewer ways than the best worlds
+            // give it.
             std::vector<beside> with;
-            for (int d = 0; d < GENERAL; d++) {
-                if ((size_t)d == key || j->choices[d].taken < 0)
+            for (size_t d = 0; d < j->choices.size(); d++) {
+                if (d == key)
                     continue;
-                beside other = {d, {}};
+                beside other = {(int)d, {}};
+                std::vector<size_t> anywhere;
                 for (const world &w : best)
-                    if (takes(w, v))
-                        add_once(&other.ways, w.on[d]);
+                    for (size_t place : ways_in(w, d)) {
+                        add_once(&anywhere, place);
+                        if (takes(w, v))
+                            add_once(&other.ways, place);
+                    }
                 std::sort(other.ways.begin(), other.ways.end());
-                if (!contains(other.ways, best[0].on[d]))
+                std::sort(anywhere.begin(), anywhere.end());
+                bool needs = j->choices[d].taken < 0 ? other.ways != anywhere
+                                                     : !contains(other.ways, ways_in(best[0], d)[0]);
+                if (needs)
                     with.push_back(other);
             }
             c.fitting.push_back(v);
@@ -322,6 +336,45 @@ void place_under_run(const judged_case &k, const world &first, case_facts *f)
     f->run_position = combination(k.table, places);
     for (size_t p = 0; p < places.size(); p++)
         f->turns_under_run.push_back(turns_at(k.table, places, p));
+}
+
+// The choice that an excused case is counted under, of those whose way in
+// the first best world is not the rule's and that take a way: the first,
+// in the order of the choices, without which alone it would not be
+// explained (back on the rule's way, the others on that world's). Where
+// no one alone is needed (two ways that each end the search), one that
+// some set of them needs: the set back on the rule's ways leaves the case
+// unexplained, the set without it does not; the first whose other ways
+// change the answer in that world, else the first. -1 where the case
+// needs only choices in conflict.
+int counted_under(const run_judgement &j, const judged_case &k, const case_facts &f)
+{
+    const std::vector<size_t> run = places_of(k.table, f.run_position);
+    std::vector<size_t> off;
+    for (size_t p = 0; p < run.size(); p++)
+        if (run[p] != 0)
+            off.push_back(p);
+    // With the places of off that the bits of back name on the rule's way.
+    auto explained_with_back = [&](size_t back) {
+        std::vector<size_t> places = run;
+        for (size_t b = 0; b < off.size(); b++)
+            if (back >> b & 1)
+                places[off[b]] = 0;
+        return f.explained[combination(k.table, places)];
+    };
+    auto needed = [&](size_t b, bool alone) {
+        for (size_t others = 0; others < (size_t)1 << off.size(); others++)
+            if (!(others >> b & 1) && (!alone || others == 0) && explained_with_back(others) &&
+                !explained_with_back(others | (size_t)1 << b))
+                return true;
+        return false;
+    };
+    for (int pass = 0; pass < 3; pass++)
+        for (size_t b = 0; b < off.size(); b++)
+            if (j.choices[f.keys[off[b]]].taken >= 0 && needed(b, pass == 0) &&
+                (pass != 1 || turns_at(k.table, run, off[b])))
+                return f.keys[off[b]];
+    return -1;
 }
 
 case_verdict judge_case(const run_judgement &j, const judged_case &k, const case_facts &f,
@@ -351,23 +404,7 @@ case_verdict judge_case(const run_judgement &j, const judged_case &k, const case
                     differed = differed || (j.choices[f.keys[p]].taken < 0 &&
                                             turns_at(k.table, places, p));
             }
-        // Counted under the first choice whose way in the first best world
-        // is not the rule's and explains it where the choice's other ways
-        // alone would not; where no one alone is needed (two ways that each
-        // end the search), under the first such way that its answer turns
-        // on.
-        std::vector<size_t> places = places_of(k.table, f.run_position);
-        int needed = -1, turned = -1;
-        for (size_t p = 0; !differed && needed < 0 && p < places.size(); p++) {
-            if (k.table.ways[p][places[p]] == way::rule || !f.turns[p])
-                continue;
-            turned = turned < 0 ? f.keys[p] : turned;
-            std::vector<size_t> other = places;
-            for (other[p] = 0; other[p] < k.table.ways[p].size() && needed < 0; other[p]++)
-                if (!f.explained[combination(k.table, other)])
-                    needed = f.keys[p];
-        }
-        v.counted = needed >= 0 ? needed : turned;
+        v.counted = differed ? -1 : counted_under(j, k, f);
         differed = differed || v.counted < 0;
         if (!differed) {
             const run_choice &c = j.choices[v.counted];
@@ -431,8 +468,8 @@ std::string fitting_text(const run_judgement &j, const run_choice &c)
             std::string ways;
             for (size_t w : other.ways)
                 ways += (ways.empty() ? "" : " or ") + std::string(way_text(d.which, d.ways[w]));
-            with += (with.empty() ? ", with " : " and with ") + std::string(choice_text(d.which)) +
-                    ": " + ways;
+            with += (with.empty() ? ", with " : " and with ") + single_label(d) +
+                    (d.taken < 0 ? " (in conflict)" : "") + ": " + ways;
         }
         auto group = std::find_if(groups.begin(), groups.end(),
                                   [&](const auto &each) { return each.first == with; });
@@ -447,16 +484,20 @@ std::string fitting_text(const run_judgement &j, const run_choice &c)
     return text;
 }
 
-// How cmd ended in the cases where nothing ran: each status with the
-// first line of standard error, the name typed written NAME, and a count.
-std::string nothing_ran_text(const std::vector<judged_case> &cases,
+// How cmd ended in the cases where nothing ran, its own command neither:
+// each status with the first line of standard error, the name typed
+// written NAME, and a count.
+std::string nothing_ran_text(const run_judgement &j, const std::vector<judged_case> &cases,
                              const std::vector<size_t> &told)
 {
     std::map<std::pair<unsigned long, std::string>, size_t> seen;
     size_t count = 0;
     for (size_t n : told) {
         const answer &cmd = cases[n].cmd;
-        if (!cmd.readable || !cmd.file.empty() || cmd.own_output)
+        // Where the run's ways have cmd run its own command, one that
+        // wrote nothing ran.
+        if (!cmd.readable || !cmd.file.empty() || cmd.own_output ||
+            cases[n].table.answers[j.facts[n].run_position].own_command)
             continue;
         std::wstring first = cmd.errors.substr(0, cmd.errors.find_first_of(L"\r\n"));
         // cmd quotes the name typed, and keeps the double quotes that the
@@ -552,6 +593,15 @@ run_judgement judge_run(shell_kind shell, const std::vector<judged_case> &cases)
         place_under_run(cases[n], best[0], &j.facts[n]);
         j.verdicts.push_back(judge_case(j, cases[n], j.facts[n], best));
     }
+    // A case counted under a way is one of those that its line counts,
+    // though it may turn on that choice alone in no best world.
+    for (size_t n = 0; n < cases.size(); n++) {
+        int key = j.verdicts[n].counted;
+        if (key >= 0 && !contains(j.choices[key].told, n)) {
+            j.choices[key].told.push_back(n);
+            std::sort(j.choices[key].told.begin(), j.choices[key].told.end());
+        }
+    }
     return j;
 }
 
@@ -582,7 +632,7 @@ std::vector<std::string> way_lines(const run_judgement &j, const std::vector<jud
 {
     std::vector<std::string> lines;
     auto add_nothing_ran = [&](const std::vector<size_t> &told) {
-        std::string text = nothing_ran_text(cases, told);
+        std::string text = nothing_ran_text(j, cases, told);
         if (!text.empty())
             lines.push_back(text);
     };

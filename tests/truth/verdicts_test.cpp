@@ -888,6 +888,51 @@ every_world_tables every_world()
     deep_excused.expected = verdict::by_design;
     deep_excused.way = "seen at any length";
     t.four_orders = {folder_then_long, dotted_at_folder, deep_excused, dotted_found};
+    // x from a current folder of 258 whose search would meet A's folder
+    // x.exe: the limit's end of the search there and the folder's other
+    // ways each explain it, and neither alone is needed. Beside a folder
+    // in conflict it counts under the limit, which takes a way.
+    const tree_case deep_at_folder = {"x from a current folder of 258 with A's folder x.exe",
+                                      {A + L"\\x.exe\\"},
+                                      deep258,
+                                      A,
+                                      exe,
+                                      L"x",
+                                      NOTHING,
+                                      verdict::by_design,
+                                      "259 units: the end of the search"};
+    tree_case past_empty_beside_conflict = folder_past_empty;
+    past_empty_beside_conflict.expected = verdict::beyond;
+    past_empty_beside_conflict.way = "empty element";
+    // rem typed bare where a long folder alone holds rem.exe, and cmd
+    // wrote nothing: any limit but seen at any length finds nothing, and
+    // that one only beside rem run as cmd's own command.
+    const std::wstring l263_rem = long_for(263, 7);
+    const tree_case rem_long = {"rem.exe in a long folder alone, nothing written",
+                                {l263_rem + L"\\rem.exe"},
+                                CUR,
+                                l263_rem,
+                                exe,
+                                L"rem",
+                                SILENT,
+                                verdict::agreed,
+                                nullptr,
+                                false,
+                                own_name::bare};
+    // EcHo, which the user's locale parts, and cmd wrote nothing: its own
+    // command, matched without regard to language, ran and wrote nothing.
+    const tree_case echo_parted_silent = {"EcHo parted by the locale, nothing written",
+                                          {A + L"\\echo.exe"},
+                                          CUR,
+                                          A,
+                                          exe,
+                                          L"EcHo",
+                                          SILENT,
+                                          verdict::by_design,
+                                          "run as its own command",
+                                          false,
+                                          own_name::bare,
+                                          false};
 
     t.runs = {
         {"a case counted under the way that its answer needs", s::windows,
@@ -901,6 +946,12 @@ every_world_tables every_world()
           folder_long_ran, folder_long_ran, deep_seen}},
         {"a way that fits only with another choice's way", s::windows,
          {sub_long, folder_long_nothing, echo_past_folder}},
+        // Beside a choice in conflict, a case that no one way explains
+        // alone counts under a way that its line counts.
+        {"a case that needs no one way, beside a folder in conflict", s::windows,
+         {folder_passed_lost, folder_ends_lost, limit_ends, deep_at_folder}},
+        {"the same under Wine 8.0 past an empty element", s::wine_8_0,
+         {folder_passed_lost, folder_ends_lost, empty_ends, past_empty_beside_conflict}},
     };
 
     const std::string nothing_ran =
@@ -910,6 +961,57 @@ every_world_tables every_world()
         "this cmd: own names matched with the name typed: without regard to language and in the"
         " user's locale fit alike: the user's locale took each name typed for its own";
     t.lines = {
+        // Beside a folder in conflict, the case that needs no one way alone
+        // counts under the limit, which its line counts.
+        {"a case that needs no one way, beside a folder in conflict", s::windows,
+         {folder_passed_lost, folder_ends_lost, limit_ends, deep_at_folder},
+         {"by design, 2: a place joined with a candidate past 259 units: the end of the search",
+          "this cmd: a place joined with a candidate past 259 units: the end of the search, 2"
+          " cases",
+          "this cmd:   nothing ran in 2 of them: status 9009, \"'NAME' is not recognized as an"
+          " internal or external command,\", 2 cases",
+          "this cmd: in conflict, 2 cases (0, 1) on a folder named like a candidate: the ways that"
+          " explain the most leave them out",
+          "this cmd:   case 0 needs, on a folder named like a candidate: passed over",
+          "this cmd:   case 1 needs, on a folder named like a candidate: the end of the search"}},
+        // The folder's line counts the case that needs it beside the empty
+        // element, though neither alone.
+        {"a case that needs no one way, counted on its way's line", s::wine_8_0,
+         {folder_ends, empty_ends, folder_past_empty},
+         {"by design, 2: a folder named like a candidate: the end of the search",
+          "beyond this cmd, 1: an empty element of PATH: the end of the search",
+          "this cmd: a folder named like a candidate: the end of the search, 2 cases",
+          "this cmd:   nothing ran in 2 of them: status 9009, \"'NAME' is not recognized as an"
+          " internal or external command,\", 2 cases",
+          "this cmd: an empty element of PATH: the end of the search, 1 case",
+          nothing_ran}},
+        // Seen at any length fits only beside rem run as cmd's own command.
+        {"a way that fits only with an own name's way", s::windows, {rem_long},
+         {"this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
+          " 1 case; the end of the search fits as well; seen at any length fits as well, with rem"
+          " typed bare: run as its own command",
+          "this cmd:   nothing ran in 1 of them: status 0, nothing on standard error, 1 case",
+          own_compare_alike,
+          "this cmd: own names typed bare: the file run: rem, 1 case (run as its own command and"
+          " the file run where one is found, else its own command fit as well)",
+          "this cmd:   nothing ran in 1 of them: status 0, nothing on standard error, 1 case"}},
+        // Seen at any length fits only with the folder passed over, which
+        // is one side of the folder's conflict.
+        {"a way that fits only beside a choice in conflict", s::windows,
+         {folder_passed_lost, folder_ends_lost, folder_long_ran},
+         {"this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
+          " 1 case; seen at any length fits as well, with a folder named like a candidate (in"
+          " conflict): passed over",
+          "this cmd: in conflict, 2 cases (0, 1) on a folder named like a candidate: the ways that"
+          " explain the most leave them out",
+          "this cmd:   case 0 needs, on a folder named like a candidate: passed over",
+          "this cmd:   case 1 needs, on a folder named like a candidate: the end of the search"}},
+        // cmd's own command ran and wrote nothing: nothing ran is no line.
+        {"an own command that wrote nothing, matched without regard to language", s::windows,
+         {echo_parted_silent},
+         {"by design, 1: one of cmd's own names: run as its own command",
+          "this cmd: own names matched with the name typed: without regard to language, 1 case",
+          "this cmd: own names typed bare: run as its own command: echo, 1 case"}},
         {"a relative name or the limit", s::windows, {sub_long},
          {"by design, 1: a place joined with a candidate past 259 units: the end of the search",
           "this cmd: a relative name with a folder part: also tried under the list, 1 case; tried"
