@@ -25,6 +25,7 @@ set_tests_properties(truth PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")
 add_executable(truth_verdicts_test
     tests/truth/verdicts_test.cpp
     tests/truth/hand_made_trees.cpp
+    tests/truth/verdicts_property_test.cpp
     tests/truth/verdicts.cpp
     tests/truth/search_rule.cpp
     tests/truth/shell_ways.cpp

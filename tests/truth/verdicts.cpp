@@ -221,8 +221,7 @@ std::vector<world> best_worlds(const std::vector<run_choice> &choices,
 // where no one of them alone would change its answer, on every choice
 // that it turns on under some ways; cases that share a choice are one
 // conflict.
-void read_best_worlds(run_judgement *j, const std::vector<judged_case> &cases,
-                      const std::vector<world> &best)
+void read_best_worlds(run_judgement *j, const std::vector<judged_case> &cases)
 {
     for (size_t n = 0; n < cases.size(); n++) {
         const case_facts &f = j->facts[n];
@@ -230,27 +229,26 @@ void read_best_worlds(run_judgement *j, const std::vector<judged_case> &cases,
         conflict joined = {{n}, {}};
         std::vector<bool> told(f.keys.size());
         bool out = false;
-        for (const world &w : best)
-            for (size_t v : own_ways(f, w)) {
-                std::vector<size_t> places = places_in(f, w, v);
-                bool explained = f.explained[combination(t, places)];
-                if (!explained && !explicable(f))
+        for (size_t position : f.in_best) {
+            std::vector<size_t> places = places_of(t, position);
+            bool explained = f.explained[position];
+            if (!explained && !explicable(f))
+                continue;
+            out = out || !explained;
+            bool turned = false;
+            for (size_t p = 0; p < places.size(); p++) {
+                if (!turns_at(t, places, p))
                     continue;
-                out = out || !explained;
-                bool turned = false;
-                for (size_t p = 0; p < places.size(); p++) {
-                    if (!turns_at(t, places, p))
-                        continue;
-                    turned = true;
-                    if (explained)
-                        told[p] = true;
-                    else
-                        add_once(&joined.choices, f.keys[p]);
-                }
-                for (size_t p = 0; !explained && !turned && p < places.size(); p++)
-                    if (f.turns[p])
-                        add_once(&joined.choices, f.keys[p]);
+                turned = true;
+                if (explained)
+                    told[p] = true;
+                else
+                    add_once(&joined.choices, f.keys[p]);
             }
+            for (size_t p = 0; !explained && !turned && p < places.size(); p++)
+                if (f.turns[p])
+                    add_once(&joined.choices, f.keys[p]);
+        }
         for (size_t p = 0; p < told.size(); p++)
             if (told[p])
                 j->choices[f.keys[p]].told.push_back(n);
@@ -277,50 +275,62 @@ void read_best_worlds(run_judgement *j, const std::vector<judged_case> &cases,
             j->choices[key].taken = -1;
 }
 
-// The ways that a world takes on one of the run's choices: one for a
-// choice of the rule, every tying one for an own name.
-std::vector<size_t> ways_in(const world &w, size_t key)
+// The ways that a world takes on one of the run's choices, a bit for each
+// place: one for a choice of the rule, every tying one for an own name.
+unsigned ways_taken(const world &w, size_t key)
 {
-    return key < GENERAL ? std::vector<size_t>{w.on[key]} : w.own[key - GENERAL];
+    if (key < GENERAL)
+        return 1u << w.on[key];
+    unsigned taken = 0;
+    for (size_t place : w.own[key - GENERAL])
+        taken |= 1u << place;
+    return taken;
+}
+
+// The places of the bits set, in their order.
+std::vector<size_t> places_set(unsigned bits)
+{
+    std::vector<size_t> places;
+    for (size_t place = 0; bits >> place; place++)
+        if (bits >> place & 1)
+            places.push_back(place);
+    return places;
 }
 
 // The way each choice takes in the first best world, the others that it
 // takes in some best world, and what those need of other choices.
 void take_ways(run_judgement *j, const std::vector<world> &best)
 {
+    std::vector<std::vector<unsigned>> taken(best.size());
+    for (size_t w = 0; w < best.size(); w++)
+        for (size_t key = 0; key < j->choices.size(); key++)
+            taken[w].push_back(ways_taken(best[w], key));
+    auto first_way = [&](size_t key) { return places_set(taken[0][key])[0]; };
     for (size_t key = 0; key < j->choices.size(); key++) {
         run_choice &c = j->choices[key];
         if (c.taken < 0)
             continue;
-        // Whether a best world takes a way on it.
-        auto takes = [&](const world &w, size_t v) { return contains(ways_in(w, key), v); };
-        c.taken = (int)ways_in(best[0], key)[0];
-        for (size_t v = 0; v < c.ways.size(); v++) {
-            if (v == (size_t)c.taken ||
-                std::none_of(best.begin(), best.end(), [&](const world &w) { return takes(w, v); }))
-                continue;
+        c.taken = (int)first_way(key);
+        unsigned anywhere = 0;
+        for (size_t w = 0; w < best.size(); w++)
+            anywhere |= taken[w][key];
+        for (size_t v : places_set(anywhere & ~(1u << c.taken))) {
             // Each other choice that goes another way than the first best
             // world's wherever this way is taken; or, for a choice in
             // conflict, which takes none, fewer ways than the best worlds
             // give it.
             std::vector<beside> with;
             for (size_t d = 0; d < j->choices.size(); d++) {
-                if (d == key)
-                    continue;
-                beside other = {(int)d, {}};
-                std::vector<size_t> anywhere;
-                for (const world &w : best)
-                    for (size_t place : ways_in(w, d)) {
-                        add_once(&anywhere, place);
-                        if (takes(w, v))
-                            add_once(&other.ways, place);
-                    }
-                std::sort(other.ways.begin(), other.ways.end());
-                std::sort(anywhere.begin(), anywhere.end());
-                bool needs = j->choices[d].taken < 0 ? other.ways != anywhere
-                                                     : !contains(other.ways, ways_in(best[0], d)[0]);
-                if (needs)
-                    with.push_back(other);
+                unsigned beside_it = 0, all = 0;
+                for (size_t w = 0; w < best.size(); w++) {
+                    all |= taken[w][d];
+                    if (taken[w][key] >> v & 1)
+                        beside_it |= taken[w][d];
+                }
+                bool needs = j->choices[d].taken < 0 ? beside_it != all
+                                                     : !(beside_it >> first_way(d) & 1);
+                if (d != key && needs)
+                    with.push_back({(int)d, places_set(beside_it)});
             }
             c.fitting.push_back(v);
             c.fitting_with.push_back(with);
@@ -377,8 +387,7 @@ int counted_under(const run_judgement &j, const judged_case &k, const case_facts
     return -1;
 }
 
-case_verdict judge_case(const run_judgement &j, const judged_case &k, const case_facts &f,
-                        const std::vector<world> &best)
+case_verdict judge_case(const run_judgement &j, const judged_case &k, const case_facts &f)
 {
     case_verdict v;
     const rule_answer &rule = k.table.answers[0];
@@ -396,14 +405,13 @@ case_verdict judge_case(const run_judgement &j, const judged_case &k, const case
     if (needs_excuse && !differed) {
         // Excused only where every best world explains it, and where no
         // choice that its answer turns on in one of them is in conflict.
-        for (const world &w : best)
-            for (size_t own : own_ways(f, w)) {
-                std::vector<size_t> places = places_in(f, w, own);
-                differed = differed || !f.explained[combination(k.table, places)];
-                for (size_t p = 0; p < places.size(); p++)
-                    differed = differed || (j.choices[f.keys[p]].taken < 0 &&
-                                            turns_at(k.table, places, p));
-            }
+        for (size_t position : f.in_best) {
+            std::vector<size_t> places = places_of(k.table, position);
+            differed = differed || !f.explained[position];
+            for (size_t p = 0; p < places.size(); p++)
+                differed = differed ||
+                           (j.choices[f.keys[p]].taken < 0 && turns_at(k.table, places, p));
+        }
         v.counted = differed ? -1 : counted_under(j, k, f);
         differed = differed || v.counted < 0;
         if (!differed) {
@@ -587,11 +595,19 @@ run_judgement judge_run(shell_kind shell, const std::vector<judged_case> &cases)
     for (const judged_case &k : cases)
         j.facts.push_back(facts_of(k, keys_of(j.choices, k)));
     std::vector<world> best = best_worlds(j.choices, cases, j.facts);
-    read_best_worlds(&j, cases, best);
+    for (size_t n = 0; n < cases.size(); n++) {
+        std::vector<size_t> &in_best = j.facts[n].in_best;
+        for (const world &w : best)
+            for (size_t own : own_ways(j.facts[n], w))
+                in_best.push_back(combination(cases[n].table, places_in(j.facts[n], w, own)));
+        std::sort(in_best.begin(), in_best.end());
+        in_best.erase(std::unique(in_best.begin(), in_best.end()), in_best.end());
+    }
+    read_best_worlds(&j, cases);
     take_ways(&j, best);
     for (size_t n = 0; n < cases.size(); n++) {
         place_under_run(cases[n], best[0], &j.facts[n]);
-        j.verdicts.push_back(judge_case(j, cases[n], j.facts[n], best));
+        j.verdicts.push_back(judge_case(j, cases[n], j.facts[n]));
     }
     // A case counted under a way is one of those that its line counts,
     // though it may turn on that choice alone in no best world.

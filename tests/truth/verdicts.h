@@ -86,7 +86,9 @@ struct case_facts {
     // The combinations that explain it, each as the places of the ways on
     // the choices it turns on, in the order of the choices in play.
     std::vector<std::vector<size_t>> needs;
-    // The combination of the first best world.
+    // The combinations that the best worlds give it, with every own way
+    // that ties, each once; and that of the first best world.
+    std::vector<size_t> in_best;
     size_t run_position = 0;
 };
 

@@ -1,0 +1,787 @@
+// The judge's promises, each checked on thousands of generated runs: a
+// run draws a few of the tables' cases under one of the four shells, has
+// cmd answer most of them as one hidden world of ways would and some
+// otherwise, and has the programs name mostly the rule's answer. The best
+// worlds are counted here, from the cases' tables alone. Beside the
+// promises, three relations between two runs: the same cases shuffled, a
+// case repeated, and a case that turns on nothing added.
+//
+// Each run is seeded by its number. A failure names the seed and prints
+// the run, so that it can become a row of the tables; a read out of range
+// stops the program with the standard library's message, after the run.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../support/code_page.h"
+#include "hand_made_trees.h"
+
+namespace {
+
+constexpr unsigned RUNS = 4000;
+constexpr int RULE_CHOICES = (int)choice::own_command;
+const shell_kind SHELLS[] = {shell_kind::windows, shell_kind::wine_8_0, shell_kind::wine_10_0,
+                             shell_kind::other_wine};
+const char *const SHELL_NAMES[] = {"Windows", "Wine 8.0", "Wine 10.0", "another Wine"};
+
+// A case of the pool, with its table under each shell worked out once.
+struct shape {
+    tree_case row;
+    judged_case under[4];
+    // Its answer is the same under every combination of ways, each shell.
+    bool inert = true;
+};
+
+std::string shape_key(const tree_case &row)
+{
+    std::wstring key = row.cwd + L"|" + row.path + L"|" + row.pathext + L"|" + row.typed + L"|";
+    for (const std::wstring &entry : row.tree)
+        key += entry + L"|";
+    return text(key) + std::to_string(row.letter_in_other_case) +
+           std::to_string((int)row.own) + std::to_string(row.own_in_locale);
+}
+
+// Cases whose answer no way changes, for the third relation: a name found
+// where it stands, and a full path.
+std::vector<tree_case> inert_cases()
+{
+    const std::wstring exe = L".EXE";
+    return {
+        {"x found in the current folder", {CUR + L"\\x.exe", A + L"\\x.exe"}, CUR, ABC_PATH, exe,
+         L"x", NOTHING, verdict::agreed, nullptr},
+        {"a full path to a file", {A + L"\\x.exe", B + L"\\x.exe"}, CUR, ABC_PATH, exe,
+         A + L"\\x.exe", NOTHING, verdict::agreed, nullptr},
+    };
+}
+
+const std::vector<shape> &pool()
+{
+    static const std::vector<shape> shapes = [] {
+        std::vector<shape> made;
+        std::set<std::string> seen;
+        std::vector<tree_case> rows = hand_made_cases();
+        for (const tree_case &row : inert_cases())
+            rows.push_back(row);
+        for (const tree_case &row : rows) {
+            if (!seen.insert(shape_key(row)).second)
+                continue;
+            shape s;
+            s.row = row;
+            for (int k = 0; k < 4; k++) {
+                s.under[k] = judged_on_tree(SHELLS[k], row);
+                const std::vector<rule_answer> &all = s.under[k].table.answers;
+                for (const rule_answer &a : all)
+                    s.inert = s.inert && same_answer(a, all[0]);
+            }
+            made.push_back(s);
+        }
+        return made;
+    }();
+    return shapes;
+}
+
+std::wstring lower(std::wstring text)
+{
+    CharLowerBuffW(&text[0], (DWORD)text.size());
+    return text;
+}
+
+// The run's choice that a case's choice in play at p is: the rule's by
+// its number, an own name by its name and form.
+int key_of(const run_judgement &j, const judged_case &k, size_t p)
+{
+    choice which = k.table.in_play[p];
+    if (which != choice::own_command)
+        return (int)which;
+    std::wstring own = lower(k.c.typed.substr(0, k.c.typed.find(L'.')));
+    for (size_t key = RULE_CHOICES; key < j.choices.size(); key++)
+        if (j.choices[key].own == own && j.choices[key].form == k.c.own)
+            return (int)key;
+    return -1;
+}
+
+// One way on each of the rule's choices; each own name's tying ways,
+// from the first own name; and for a best world, the ways it takes on
+// each of the run's choices.
+struct world {
+    std::vector<size_t> on;
+    std::vector<std::vector<size_t>> own, ways;
+};
+
+const std::vector<size_t> &ways_in(const world &w, int key)
+{
+    return w.ways[key];
+}
+
+bool takes(const world &w, int key, size_t way_at)
+{
+    const std::vector<size_t> &ways = ways_in(w, key);
+    return std::find(ways.begin(), ways.end(), way_at) != ways.end();
+}
+
+struct counted_run {
+    std::vector<std::vector<int>> keys;       // per case, per choice in play
+    std::vector<std::vector<bool>> explains;  // per case, per combination
+    std::vector<bool> explicable;
+    std::vector<world> best;
+    size_t fewest = 0;
+    // Per case: the combinations that the best worlds give it, each once.
+    std::vector<std::set<size_t>> in_best;
+};
+
+// A case's places in a world, its own name on the way at own.
+std::vector<size_t> places_in(const counted_run &r, size_t n, const world &w, size_t own)
+{
+    std::vector<size_t> places;
+    for (int key : r.keys[n])
+        places.push_back(key < RULE_CHOICES ? w.on[key] : own);
+    return places;
+}
+
+// The own name's ways beside a world, for a case; one place for a case
+// that types none.
+std::vector<size_t> own_places(const counted_run &r, size_t n, const world &w)
+{
+    for (int key : r.keys[n])
+        if (key >= RULE_CHOICES)
+            return w.own[key - RULE_CHOICES];
+    return {0};
+}
+
+// Every world, the first choice's way moving slowest; the best leave out
+// the fewest of the cases that some combination explains.
+counted_run count_worlds(const run_judgement &j, const std::vector<judged_case> &cases)
+{
+    counted_run r;
+    for (const judged_case &k : cases) {
+        std::vector<int> keys;
+        for (size_t p = 0; p < k.table.in_play.size(); p++)
+            keys.push_back(key_of(j, k, p));
+        r.keys.push_back(keys);
+        std::vector<bool> explains_it;
+        for (const rule_answer &a : k.table.answers)
+            explains_it.push_back(explains(a, k.cmd));
+        r.explicable.push_back(std::find(explains_it.begin(), explains_it.end(), true) !=
+                               explains_it.end());
+        r.explains.push_back(explains_it);
+    }
+    r.fewest = SIZE_MAX;
+    world w;
+    w.on.assign(RULE_CHOICES, 0);
+    for (bool more = true; more;) {
+        size_t left = 0;
+        std::vector<std::vector<size_t>> out(j.choices.size() - RULE_CHOICES);
+        for (size_t key = RULE_CHOICES; key < j.choices.size(); key++)
+            out[key - RULE_CHOICES].resize(j.choices[key].ways.size());
+        for (size_t n = 0; n < cases.size(); n++) {
+            if (!r.explicable[n])
+                continue;
+            int own = -1;
+            for (int key : r.keys[n])
+                own = key >= RULE_CHOICES ? key : own;
+            if (own < 0) {
+                left += !r.explains[n][combination(cases[n].table, places_in(r, n, w, 0))];
+                continue;
+            }
+            std::vector<size_t> &counts = out[own - RULE_CHOICES];
+            for (size_t v = 0; v < counts.size(); v++)
+                counts[v] += !r.explains[n][combination(cases[n].table, places_in(r, n, w, v))];
+        }
+        w.own.assign(out.size(), {});
+        for (size_t own = 0; own < out.size(); own++) {
+            size_t least = *std::min_element(out[own].begin(), out[own].end());
+            for (size_t v = 0; v < out[own].size(); v++)
+                if (out[own][v] == least)
+                    w.own[own].push_back(v);
+            left += least;
+        }
+        if (left < r.fewest) {
+            r.best.clear();
+            r.fewest = left;
+        }
+        if (left == r.fewest) {
+            r.best.push_back(w);
+            for (size_t v : w.on)
+                r.best.back().ways.push_back({v});
+            for (const std::vector<size_t> &ties : w.own)
+                r.best.back().ways.push_back(ties);
+        }
+        more = false;
+        for (int k = RULE_CHOICES - 1; k >= 0 && !more; k--) {
+            more = ++w.on[k] < j.choices[k].ways.size();
+            if (!more)
+                w.on[k] = 0;
+        }
+    }
+    r.in_best.resize(cases.size());
+    for (size_t n = 0; n < cases.size(); n++)
+        for (const world &w : r.best)
+            for (size_t own : own_places(r, n, w))
+                r.in_best[n].insert(combination(cases[n].table, places_in(r, n, w, own)));
+    return r;
+}
+
+// Whether another way at p alone names another answer.
+bool turns_at(const case_table &t, const std::vector<size_t> &places, size_t p)
+{
+    std::vector<size_t> other = places;
+    for (other[p] = 0; other[p] < t.ways[p].size(); other[p]++)
+        if (!same_answer(t.answers[combination(t, places)], t.answers[combination(t, other)]))
+            return true;
+    return false;
+}
+
+bool excused(verdict v)
+{
+    return v == verdict::by_design || v == verdict::beyond;
+}
+
+// A program's line names what cmd ran, or the rule's answer, as a full
+// path where the hit is through the list.
+bool names(const answer &program, const rule_answer &rule, const std::wstring &file)
+{
+    return program.readable && (!rule.from_list || program.full_path) &&
+           same_file(program.file, file);
+}
+
+std::string label(const run_choice &c)
+{
+    if (c.which != choice::own_command)
+        return choice_text(c.which);
+    return text(c.own) + (c.form == own_name::bare ? " typed bare" : " typed with an extension");
+}
+
+// The number in "N case" or "N cases" at the end of an item.
+size_t count_in(const std::string &item)
+{
+    size_t at = item.rfind(", ");
+    return at == std::string::npos ? 0 : std::stoul(item.substr(at + 2));
+}
+
+// The items of an own names' line, split where no parenthesis is open.
+std::vector<std::string> own_items(const std::string &names)
+{
+    std::vector<std::string> items(1);
+    int depth = 0;
+    for (size_t k = 0; k < names.size(); k++) {
+        depth += names[k] == '(' ? 1 : names[k] == ')' ? -1 : 0;
+        if (depth == 0 && names.compare(k, 2, "; ") == 0) {
+            items.emplace_back();
+            k++;
+        } else if (depth == 0 && names[k] != ')') {
+            items.back() += names[k];
+        }
+    }
+    return items;
+}
+
+bool starts(const std::string &line, const std::string &start)
+{
+    return line.compare(0, start.size(), start) == 0;
+}
+
+// Every promise of the judge on one run; what broke, a line each.
+std::vector<std::string> broken_promises(shell_kind shell, const std::vector<judged_case> &cases)
+{
+    std::vector<std::string> broken;
+    auto expect = [&](bool kept, const std::string &promise) {
+        if (!kept)
+            broken.push_back(promise);
+    };
+    const run_judgement j = judge_run(shell, cases);
+    if (j.verdicts.size() != cases.size() || j.facts.size() != cases.size())
+        return {"a verdict for each case"};
+    for (int k = 0; k < RULE_CHOICES; k++)
+        if (j.choices[k].which != (choice)k || j.choices[k].ways != ways_offered(shell, (choice)k))
+            return {"the rule's choices first, each with the ways offered"};
+    const counted_run r = count_worlds(j, cases);
+    const world &first = r.best[0];
+    std::set<int> in_conflict;
+    for (size_t key = 0; key < j.choices.size(); key++)
+        if (j.choices[key].taken < 0)
+            in_conflict.insert((int)key);
+
+    // The conflicts: every case that a best world leaves out, and every
+    // choice that it turns on there.
+    std::set<size_t> left_out, conflict_cases;
+    for (size_t n = 0; n < cases.size(); n++)
+        for (size_t position : r.in_best[n]) {
+            std::vector<size_t> places = places_of(cases[n].table, position);
+            if (!r.explicable[n] || r.explains[n][position])
+                continue;
+            left_out.insert(n);
+            for (size_t p = 0; p < places.size(); p++)
+                if (turns_at(cases[n].table, places, p))
+                    expect(in_conflict.count(r.keys[n][p]),
+                           "case " + std::to_string(n) + ", left out by a best world, turns there"
+                           " on " + label(j.choices[r.keys[n][p]]) + ", which is not in conflict");
+        }
+    std::set<int> blamed;
+    for (const conflict &each : j.conflicts) {
+        conflict_cases.insert(each.cases.begin(), each.cases.end());
+        for (int key : each.choices) {
+            expect(blamed.insert(key).second, "two conflicts on " + label(j.choices[key]));
+            expect(in_conflict.count(key), "a conflict's choice takes a way");
+        }
+    }
+    expect(left_out == conflict_cases, "the conflicts' cases are those a best world leaves out");
+    expect(!left_out.empty() || in_conflict.empty(), "no choice in conflict without a conflict");
+    expect(blamed.size() == in_conflict.size(), "every choice in conflict is a conflict's");
+
+    // The ways: each taken in the first best world, every other that some
+    // best world takes fitting as well, with what it needs of the others.
+    for (size_t key = 0; key < j.choices.size(); key++) {
+        const run_choice &c = j.choices[key];
+        if (c.taken < 0)
+            continue;
+        std::string on = label(c) + ": ";
+        expect((size_t)c.taken == ways_in(first, (int)key)[0],
+               on + "the way taken is the first best world's");
+        std::set<size_t> taken_somewhere, stated(c.fitting.begin(), c.fitting.end());
+        for (const world &w : r.best)
+            for (size_t v : ways_in(w, (int)key))
+                taken_somewhere.insert(v);
+        stated.insert((size_t)c.taken);
+        expect(stated == taken_somewhere && c.fitting.size() + 1 == stated.size(),
+               on + "the ways stated are those that the best worlds take");
+        if (c.fitting_with.size() != c.fitting.size()) {
+            broken.push_back(on + "what each fitting way needs");
+            continue;
+        }
+        for (size_t f = 0; f < c.fitting.size(); f++) {
+            std::vector<beside> needs;
+            for (size_t d = 0; d < j.choices.size(); d++) {
+                if (d == key)
+                    continue;
+                std::set<size_t> with_it, anywhere;
+                for (const world &w : r.best) {
+                    bool beside = takes(w, (int)key, c.fitting[f]);
+                    for (size_t v : ways_in(w, (int)d)) {
+                        anywhere.insert(v);
+                        if (beside)
+                            with_it.insert(v);
+                    }
+                }
+                bool needed = in_conflict.count((int)d)
+                                  ? with_it != anywhere
+                                  : !with_it.count(ways_in(first, (int)d)[0]);
+                if (needed)
+                    needs.push_back({(int)d, std::vector<size_t>(with_it.begin(), with_it.end())});
+            }
+            bool same = needs.size() == c.fitting_with[f].size();
+            for (size_t k = 0; same && k < needs.size(); k++)
+                same = needs[k].choice == c.fitting_with[f][k].choice &&
+                       needs[k].ways == c.fitting_with[f][k].ways;
+            expect(same, on + way_text(c.which, c.ways[c.fitting[f]]) +
+                             " fits as well with the other choices' ways that it needs");
+        }
+    }
+
+    // Each case's verdict.
+    for (size_t n = 0; n < cases.size(); n++) {
+        const judged_case &k = cases[n];
+        const case_verdict &v = j.verdicts[n];
+        const rule_answer &rule = k.table.answers[0];
+        std::string at = "case " + std::to_string(n) + ", " + verdict_name(v.outcome) + ": ";
+        bool all_agree = k.cmd.readable, all_in_rule = k.cmd.readable;
+        for (const answer &program : k.programs) {
+            bool agrees = k.cmd.readable && names(program, rule, k.cmd.file);
+            all_agree = all_agree && agrees;
+            all_in_rule = all_in_rule && (agrees || names(program, rule, rule.file));
+        }
+        expect((v.outcome == verdict::agreed) == all_agree,
+               at + "agreed where every program names what cmd ran, and only there");
+        if (!excused(v.outcome)) {
+            expect(v.counted < 0, at + "counted under no way");
+            continue;
+        }
+        expect(r.explicable[n], at + "some combination explains what cmd did");
+        expect(all_in_rule, at + "each program names what cmd ran or the rule's answer");
+        for (size_t position : r.in_best[n]) {
+            std::vector<size_t> places = places_of(k.table, position);
+            expect(r.explains[n][position], at + "every best world explains it");
+            for (size_t p = 0; p < places.size(); p++)
+                expect(!turns_at(k.table, places, p) || !in_conflict.count(r.keys[n][p]),
+                       at + "it turns in a best world on a choice in conflict");
+        }
+        // The way it is counted under plays a part in the first best world.
+        std::vector<size_t> run = places_in(r, n, first, own_places(r, n, first)[0]);
+        size_t p = 0;
+        while (p < r.keys[n].size() && r.keys[n][p] != v.counted)
+            p++;
+        if (v.counted < 0 || in_conflict.count(v.counted) || p == r.keys[n].size() ||
+            run[p] == 0) {
+            broken.push_back(at + "counted under a choice in play that takes a way, not the"
+                                  " rule's");
+            continue;
+        }
+        std::vector<size_t> off;
+        for (size_t q = 0; q < run.size(); q++)
+            if (run[q] != 0)
+                off.push_back(q);
+        auto explained_back = [&](const std::vector<size_t> &back) {
+            std::vector<size_t> places = run;
+            for (size_t q : back)
+                places[q] = 0;
+            return r.explains[n][combination(k.table, places)];
+        };
+        bool part = false;
+        for (size_t set = 0; set < (size_t)1 << off.size(); set++) {
+            std::vector<size_t> back;
+            bool with_it = false;
+            for (size_t b = 0; b < off.size(); b++)
+                if (set >> b & 1) {
+                    back.push_back(off[b]);
+                    with_it = with_it || off[b] == p;
+                }
+            if (!with_it || explained_back(back))
+                continue;
+            back.erase(std::find(back.begin(), back.end(), p));
+            part = part || explained_back(back);
+        }
+        expect(part, at + "a set that needs the way it is counted under");
+        for (size_t q : off)
+            if (!explained_back({q}) && !in_conflict.count(r.keys[n][q])) {
+                expect(q == p, at + "counted under the first way needed alone");
+                break;
+            }
+        const run_choice &c = j.choices[v.counted];
+        expect((size_t)c.taken == run[p], at + "counted under the first best world's way");
+        expect(std::find(c.told.begin(), c.told.end(), n) != c.told.end(),
+               at + "the line of its way counts it");
+        expect((v.outcome == verdict::beyond) == measured_of_wine(c.ways[c.taken]),
+               at + "beyond this cmd under a Wine's measured way alone");
+    }
+
+    // The count lines add up to the verdicts, each no more than its way's
+    // line; no nothing-ran line counts a case whose own command ran.
+    const std::vector<std::string> counts = count_lines(j), lines = way_lines(j, cases);
+    size_t by_design = 0, beyond = 0, counted_by_design = 0, counted_beyond = 0;
+    for (const case_verdict &v : j.verdicts) {
+        by_design += v.outcome == verdict::by_design;
+        beyond += v.outcome == verdict::beyond;
+    }
+    std::set<std::string> measured;
+    for (int which = 0; which < CHOICE_COUNT; which++)
+        for (way w : ways_offered(shell, (choice)which))
+            if (measured_of_wine(w))
+                measured.insert(std::string(choice_text((choice)which)) + ": " +
+                                way_text((choice)which, w));
+    for (const std::string &line : counts) {
+        bool design = starts(line, "by design, ");
+        std::string rest = line.substr(line.find(", ") + 2);
+        size_t n = std::stoul(rest);
+        std::string way_named = rest.substr(rest.find(": ") + 2);
+        (design ? counted_by_design : counted_beyond) += n;
+        expect(design || measured.count(way_named), "beyond only under a measured way: " + line);
+        size_t on_line = 0;
+        const std::string own_names = std::string(choice_text(choice::own_command)) + ": ";
+        for (const std::string &way_line : lines) {
+            if (starts(way_named, own_names)) {
+                std::string w = way_named.substr(own_names.size());
+                for (const char *form : {"own names typed bare: ", "own names typed with an"
+                                                                    " extension: "})
+                    if (starts(way_line, "this cmd: " + std::string(form) + w + ": "))
+                        for (const std::string &item : own_items(way_line.substr(
+                                 std::string("this cmd: ").size() + std::string(form).size() +
+                                 w.size() + 2)))
+                            on_line += count_in(item);
+            } else if (starts(way_line, "this cmd: " + way_named + ", ")) {
+                on_line += std::stoul(way_line.substr(("this cmd: " + way_named + ", ").size()));
+            }
+        }
+        expect(n <= on_line, "no more cases than its way's line counts: " + line);
+    }
+    expect(counted_by_design == by_design && counted_beyond == beyond,
+           "the count lines add up to the verdicts");
+
+    std::vector<size_t> ran_nothing_as_run;
+    for (size_t n = 0; n < cases.size(); n++) {
+        const answer &cmd = cases[n].cmd;
+        std::vector<size_t> run = places_in(r, n, first, own_places(r, n, first)[0]);
+        if (cmd.readable && cmd.file.empty() && !cmd.own_output &&
+            !cases[n].table.answers[combination(cases[n].table, run)].own_command)
+            ran_nothing_as_run.push_back(n);
+    }
+    auto nothing_ran = [&](const std::vector<size_t> &told) {
+        size_t count = 0;
+        for (size_t n : told)
+            count += std::count(ran_nothing_as_run.begin(), ran_nothing_as_run.end(), n);
+        return count;
+    };
+    auto line_after = [&](size_t at) {
+        return at + 1 < lines.size() && starts(lines[at + 1], "this cmd:   nothing ran in ")
+                   ? std::stoul(lines[at + 1].substr(std::string("this cmd:   nothing ran in ")
+                                                         .size()))
+                   : 0;
+    };
+    for (size_t at = 0; at < lines.size(); at++) {
+        const std::string &line = lines[at];
+        for (const run_choice &c : j.choices)
+            if (c.which != choice::own_command && c.taken >= 0 &&
+                starts(line, "this cmd: " + std::string(choice_text(c.which)) + ": " +
+                                 way_text(c.which, c.ways[c.taken]) + ", "))
+                expect(line_after(at) == nothing_ran(c.told),
+                       "nothing ran in those of its cases where cmd ran neither a file nor its"
+                       " own command: " + line);
+        for (way w : {way::rule, way::runs_own_command, way::own_command_where_none})
+            for (own_name form : {own_name::bare, own_name::with_extension}) {
+                std::string start = std::string("this cmd: own names typed ") +
+                                    (form == own_name::bare ? "bare" : "with an extension") +
+                                    ": " + way_text(choice::own_command, w) + ": ";
+                if (!starts(line, start))
+                    continue;
+                std::vector<size_t> told;
+                for (const run_choice &c : j.choices)
+                    if (c.which == choice::own_command && c.form == form && c.taken >= 0 &&
+                        c.ways[c.taken] == w)
+                        told.insert(told.end(), c.told.begin(), c.told.end());
+                expect(line_after(at) == (w == way::rule ? nothing_ran(told) : 0),
+                       "nothing ran under the file run alone, in the cases where cmd ran"
+                       " neither a file nor its own command: " + line);
+            }
+    }
+    return broken;
+}
+
+// A path as a row writes it: under the tables' root, T.
+std::string row_text(const std::wstring &path)
+{
+    if (path.compare(0, T.size(), T) == 0)
+        return "T" + text(path.substr(T.size()));
+    return text(path);
+}
+
+std::string answer_text(const answer &a)
+{
+    if (!a.readable)
+        return "unreadable";
+    if (a.own_output)
+        return "its own command's output";
+    std::string ran = a.file.empty() ? std::string("nothing") : row_text(a.file);
+    if (!a.full_path)
+        ran += " (relative)";
+    return ran + ", status " + std::to_string(a.status) + (a.errors.empty() ? "" : ", a message");
+}
+
+// The run, each case as a row of the tables would hold it.
+std::string run_text(unsigned seed, shell_kind shell, const std::vector<judged_case> &cases,
+                     const std::vector<size_t> &shapes)
+{
+    std::string t = "seed " + std::to_string(seed) + ", " + SHELL_NAMES[(int)shell] + ", " +
+                    std::to_string(cases.size()) + " cases\n";
+    for (size_t n = 0; n < cases.size(); n++) {
+        const tree_case &row = pool()[shapes[n]].row;
+        t += "  case " + std::to_string(n) + " (\"" + row.name + "\"): tree";
+        for (const std::wstring &entry : row.tree)
+            t += " " + row_text(entry);
+        t += "; cwd " + row_text(row.cwd) + "; PATH=" + row_text(row.path) +
+             "; PATHEXT=" + text(row.pathext) + "; typed " + text(row.typed);
+        if (row.own != own_name::no)
+            t += row.own == own_name::bare ? " (own, bare" : " (own, with an extension";
+        if (row.own != own_name::no)
+            t += row.own_in_locale ? ")" : ", parted by the locale)";
+        if (row.letter_in_other_case)
+            t += " (its letter in the other case)";
+        t += "\n    cmd: " + answer_text(cases[n].cmd) + "; programs:";
+        for (const answer &program : cases[n].programs)
+            t += " [" + answer_text(program) + "]";
+        t += "\n";
+    }
+    return t;
+}
+
+// What one run draws: its shell, its cases from a few shapes of the
+// pool, cmd's answers (mostly one hidden world's) and the programs'.
+struct drawn_run {
+    shell_kind shell;
+    std::vector<judged_case> cases;
+    std::vector<size_t> shapes;
+};
+
+answer as_cmd(const rule_answer &a, std::mt19937 &rng)
+{
+    if (a.own_command)
+        return rng() % 2 ? own_output() : SILENT;
+    if (a.file.empty())
+        return rng() % 4 ? NOTHING : SILENT;
+    return ran(a.file);
+}
+
+drawn_run draw_run(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    drawn_run d;
+    int shell = (int)(rng() % 4);
+    d.shell = SHELLS[shell];
+    const std::vector<shape> &shapes = pool();
+    std::vector<size_t> few(1 + rng() % 4);
+    for (size_t &each : few)
+        each = rng() % shapes.size();
+    // The hidden world: a way on each of the rule's choices, and on each
+    // own name with its form.
+    size_t hidden[CHOICE_COUNT];
+    for (int k = 0; k < CHOICE_COUNT; k++)
+        hidden[k] = rng() % ways_offered(d.shell, (choice)k).size();
+    std::map<std::pair<std::wstring, int>, size_t> hidden_own;
+    size_t count = 1 + rng() % 8;
+    for (size_t n = 0; n < count; n++) {
+        size_t which = few[rng() % few.size()];
+        judged_case k = shapes[which].under[shell];
+        const case_table &t = k.table;
+        std::vector<size_t> places;
+        for (size_t p = 0; p < t.in_play.size(); p++) {
+            size_t way_at = hidden[(int)t.in_play[p]];
+            if (t.in_play[p] == choice::own_command) {
+                auto key = std::make_pair(lower(k.c.typed.substr(0, k.c.typed.find(L'.'))),
+                                          (int)k.c.own);
+                if (!hidden_own.count(key))
+                    hidden_own[key] = rng() % t.ways[p].size();
+                way_at = hidden_own[key];
+            }
+            places.push_back(way_at);
+        }
+        unsigned r = rng() % 100;
+        if (r < 60)
+            k.cmd = as_cmd(t.answers[combination(t, places)], rng);
+        else if (r < 75)
+            k.cmd = as_cmd(t.answers[rng() % t.answers.size()], rng);
+        else if (r < 83)
+            k.cmd = ran(T + L"\\nowhere\\x.exe");
+        else
+            k.cmd = std::vector<answer>{NOTHING, SILENT, own_output(), unreadable()}[rng() % 4];
+        k.programs.assign(2 + rng() % 2, ran(t.answers[0].file));
+        for (answer &program : k.programs) {
+            unsigned p = rng() % 100;
+            if (p >= 90)
+                program = ran(t.answers[rng() % t.answers.size()].file);
+            else if (p >= 80)
+                program.full_path = false;
+        }
+        d.cases.push_back(k);
+        d.shapes.push_back(which);
+    }
+    return d;
+}
+
+// The run that is being judged, for the message of a stop out of range.
+std::string current_run;
+
+extern "C" void on_abort(int)
+{
+    std::fprintf(stderr, "the judge stopped on this run:\n%s", current_run.c_str());
+    std::fflush(stderr);
+}
+
+// What each case's verdict is, and the way it is counted under.
+std::vector<std::string> verdicts_of(const run_judgement &j)
+{
+    std::vector<std::string> said;
+    for (size_t n = 0; n < j.verdicts.size(); n++)
+        said.push_back(verdict_name(j.verdicts[n].outcome) + std::string(", ") + counted_as(j, n));
+    return said;
+}
+
+// The ways of each choice: taken, and each that fits as well with what
+// it needs.
+std::vector<std::string> ways_of(const run_judgement &j)
+{
+    std::vector<std::string> said;
+    for (const run_choice &c : j.choices) {
+        std::string each = label(c) + ": " + std::to_string(c.taken);
+        for (size_t f = 0; f < c.fitting.size(); f++) {
+            each.append("; ").append(std::to_string(c.fitting[f]));
+            for (const beside &other : c.fitting_with[f]) {
+                each.append(" with ").append(std::to_string(other.choice)).append(":");
+                for (size_t w : other.ways)
+                    each.append(" ").append(std::to_string(w));
+            }
+        }
+        said.push_back(each);
+    }
+    return said;
+}
+
+// The relations between the run and another run of the same cases: in
+// another order; with one repeated, where the run has no conflict; with a
+// case that turns on nothing added.
+std::vector<std::string> broken_relations(const drawn_run &d, std::mt19937 &rng)
+{
+    std::vector<std::string> broken;
+    std::vector<size_t> order(d.cases.size());
+    for (size_t n = 0; n < order.size(); n++)
+        order[n] = n;
+    const std::vector<std::string> first = said_in_order(d.shell, d.cases, order);
+    std::shuffle(order.begin(), order.end(), rng);
+    if (said_in_order(d.shell, d.cases, order) != first)
+        broken.push_back("the same cases in the order " + numbers(order) + " say otherwise");
+
+    const run_judgement j = judge_run(d.shell, d.cases);
+    if (j.conflicts.empty()) {
+        size_t again = rng() % d.cases.size();
+        std::vector<judged_case> more = d.cases;
+        more.push_back(d.cases[again]);
+        const run_judgement k = judge_run(d.shell, more);
+        std::vector<std::string> expected = verdicts_of(j);
+        expected.push_back(expected[again]);
+        if (verdicts_of(k) != expected || ways_of(k) != ways_of(j))
+            broken.push_back("case " + std::to_string(again) +
+                             " repeated changes a verdict or a way");
+    }
+
+    std::vector<size_t> inert;
+    for (size_t s = 0; s < pool().size(); s++)
+        if (pool()[s].inert)
+            inert.push_back(s);
+    judged_case added = pool()[inert[rng() % inert.size()]].under[(int)d.shell];
+    added.cmd = std::vector<answer>{ran(added.table.answers[0].file), NOTHING, SILENT,
+                                    unreadable()}[rng() % 4];
+    added.programs = {ran(added.table.answers[0].file), ran(added.table.answers[0].file)};
+    size_t at = rng() % (d.cases.size() + 1);
+    std::vector<judged_case> with_it = d.cases;
+    with_it.insert(with_it.begin() + (std::ptrdiff_t)at, added);
+    std::vector<std::string> before = verdicts_of(j), after;
+    const run_judgement k = judge_run(d.shell, with_it);
+    for (size_t n = 0; n < k.verdicts.size(); n++)
+        if (n != at)
+            after.push_back(verdict_name(k.verdicts[n].outcome));
+    for (std::string &each : before)
+        each = each.substr(0, each.find(", "));
+    if (after != before)
+        broken.push_back("a case that turns on nothing, added at " + std::to_string(at) +
+                         ", changes another's verdict");
+    return broken;
+}
+
+TEST(VerdictProperties, EveryPromiseOnGeneratedRuns)
+{
+    ASSERT_FALSE(pool().empty());
+    std::signal(SIGABRT, on_abort);
+    unsigned failed = 0;
+    for (unsigned seed = 1; seed <= RUNS && failed < 5; seed++) {
+        drawn_run d = draw_run(seed);
+        current_run = run_text(seed, d.shell, d.cases, d.shapes);
+        std::mt19937 rng(seed ^ 0x9e3779b9u);
+        std::vector<std::string> broken = broken_promises(d.shell, d.cases);
+        for (const std::string &each : broken_relations(d, rng))
+            broken.push_back(each);
+        if (broken.empty())
+            continue;
+        failed++;
+        std::string what;
+        for (const std::string &each : broken)
+            what += "  broken: " + each + "\n";
+        ADD_FAILURE() << current_run << what;
+    }
+    std::signal(SIGABRT, SIG_DFL);
+}
+
+}  // namespace
