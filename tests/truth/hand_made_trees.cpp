@@ -128,14 +128,11 @@ std::vector<std::string> lines_of(const run_judgement &j, const std::vector<judg
     return lines;
 }
 
-std::vector<std::string> said_in_order(shell_kind shell, const std::vector<judged_case> &cases,
+std::vector<std::string> said_in_order(const run_judgement &j,
+                                       const std::vector<judged_case> &judged,
                                        const std::vector<size_t> &order)
 {
-    std::vector<judged_case> judged;
-    for (size_t n : order)
-        judged.push_back(cases[n]);
-    run_judgement j = judge_run(shell, judged);
-    std::vector<std::string> said(cases.size());
+    std::vector<std::string> said(judged.size());
     for (size_t k = 0; k < order.size(); k++)
         said[order[k]] = verdict_name(j.verdicts[k].outcome) + std::string(", ") + counted_as(j, k);
     for (const std::string &line : count_lines(j))

@@ -91,12 +91,14 @@ std::string counted_as(const run_judgement &j, size_t n);
 // The count lines, then the way lines.
 std::vector<std::string> lines_of(const run_judgement &j, const std::vector<judged_case> &cases);
 
-// What a run of the cases in another order says (order[k] is the case
-// put at k), the cases named as they stand in their first order: each
-// case's verdict and the line that counts it, then the lines but those
-// that name a case by its number, then each conflict's cases.
-std::vector<std::string> said_in_order(shell_kind shell, const std::vector<judged_case> &cases,
+// What the judgement of cases in another order says (order[k] is the
+// place in their first order of the case judged at k), the cases named
+// by their first places: each case's verdict and the line that counts
+// it, then the lines but those that name a case by its number, then each
+// conflict's cases.
+std::vector<std::string> said_in_order(const run_judgement &j,
+                                       const std::vector<judged_case> &judged,
                                        const std::vector<size_t> &order);
 
-// Every case of the tables' runs, for the property test to draw from.
-std::vector<tree_case> hand_made_cases();
+// Each of the tables' runs, for the property test to draw from.
+std::vector<run_row> hand_made_runs();

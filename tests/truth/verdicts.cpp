@@ -125,6 +125,19 @@ std::vector<size_t> places_in(const case_facts &f, const world &w, size_t own_wa
     return places;
 }
 
+// The position of the same combination in the case's table, worked out
+// without making the places: the search of the best worlds asks it of
+// every case in every world.
+size_t position_in(const case_table &t, const case_facts &f, const world &w, size_t own_way)
+{
+    size_t position = 0, stride = 1;
+    for (size_t p = 0; p < f.keys.size(); p++) {
+        position += (f.keys[p] < GENERAL ? w.on[f.keys[p]] : own_way) * stride;
+        stride *= t.ways[p].size();
+    }
+    return position;
+}
+
 // The place among the run's choices of the own name that a case types,
 // or -1.
 int own_key(const case_facts &f)
@@ -137,10 +150,11 @@ int own_key(const case_facts &f)
 
 // The own name's ways that tie beside a world, for a case that types
 // one; a single place that means nothing for one that does not.
-std::vector<size_t> own_ways(const case_facts &f, const world &w)
+const std::vector<size_t> &own_ways(const case_facts &f, const world &w)
 {
+    static const std::vector<size_t> none = {0};
     int key = own_key(f);
-    return key < 0 ? std::vector<size_t>{0} : w.own[(size_t)key - GENERAL];
+    return key < 0 ? none : w.own[(size_t)key - GENERAL];
 }
 
 // Whether some combination explains what cmd did.
@@ -171,10 +185,12 @@ std::vector<world> best_worlds(const std::vector<run_choice> &choices,
     size_t fewest = SIZE_MAX;
     world w;
     w.on.assign(GENERAL, 0);
+    std::vector<std::vector<size_t>> out;
+    for (size_t key = GENERAL; key < choices.size(); key++)
+        out.push_back(std::vector<size_t>(choices[key].ways.size()));
     for (bool more = true; more;) {
-        std::vector<std::vector<size_t>> out;
-        for (size_t key = GENERAL; key < choices.size(); key++)
-            out.push_back(std::vector<size_t>(choices[key].ways.size()));
+        for (std::vector<size_t> &counts : out)
+            std::fill(counts.begin(), counts.end(), 0);
         size_t left = 0;
         for (size_t n = 0; n < facts.size(); n++) {
             const case_facts &f = facts[n];
@@ -182,21 +198,21 @@ std::vector<world> best_worlds(const std::vector<run_choice> &choices,
             if (!explicable(f))
                 continue;
             if (key < 0) {
-                left += !f.explained[combination(cases[n].table, places_in(f, w, 0))];
+                left += !f.explained[position_in(cases[n].table, f, w, 0)];
                 continue;
             }
             std::vector<size_t> &counts = out[(size_t)key - GENERAL];
             for (size_t v = 0; v < counts.size(); v++)
-                counts[v] += !f.explained[combination(cases[n].table, places_in(f, w, v))];
+                counts[v] += !f.explained[position_in(cases[n].table, f, w, v)];
         }
-        w.own.clear();
-        for (const std::vector<size_t> &counts : out) {
+        w.own.resize(out.size());
+        for (size_t own = 0; own < out.size(); own++) {
+            const std::vector<size_t> &counts = out[own];
             size_t least = *std::min_element(counts.begin(), counts.end());
-            std::vector<size_t> ties;
+            w.own[own].clear();
             for (size_t v = 0; v < counts.size(); v++)
                 if (counts[v] == least)
-                    ties.push_back(v);
-            w.own.push_back(ties);
+                    w.own[own].push_back(v);
             left += least;
         }
         if (left < fewest) {
@@ -599,7 +615,7 @@ run_judgement judge_run(shell_kind shell, const std::vector<judged_case> &cases)
         std::vector<size_t> &in_best = j.facts[n].in_best;
         for (const world &w : best)
             for (size_t own : own_ways(j.facts[n], w))
-                in_best.push_back(combination(cases[n].table, places_in(j.facts[n], w, own)));
+                in_best.push_back(position_in(cases[n].table, j.facts[n], w, own));
         std::sort(in_best.begin(), in_best.end());
         in_best.erase(std::unique(in_best.begin(), in_best.end()), in_best.end());
     }

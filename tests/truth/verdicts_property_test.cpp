@@ -62,30 +62,54 @@ std::vector<tree_case> inert_cases()
     };
 }
 
+// Every case of the tables once, and each of their runs: its shell, and
+// its cases as places in the pool.
+struct pool_run {
+    int shell;
+    std::vector<size_t> cases;
+};
+
+struct case_pool {
+    std::vector<shape> shapes;
+    std::vector<pool_run> runs;
+};
+
+const case_pool &the_pool()
+{
+    static const case_pool made = [] {
+        case_pool p;
+        std::map<std::string, size_t> seen;
+        std::vector<run_row> runs = hand_made_runs();
+        runs.push_back({"cases that turn on nothing", shell_kind::windows, inert_cases()});
+        for (const run_row &run : runs) {
+            p.runs.push_back({(int)(std::find(std::begin(SHELLS), std::end(SHELLS), run.shell) -
+                                    std::begin(SHELLS)),
+                              {}});
+            for (const tree_case &row : run.cases) {
+                auto known = seen.find(shape_key(row));
+                if (known == seen.end()) {
+                    shape s;
+                    s.row = row;
+                    for (int k = 0; k < 4; k++) {
+                        s.under[k] = judged_on_tree(SHELLS[k], row);
+                        const std::vector<rule_answer> &all = s.under[k].table.answers;
+                        for (const rule_answer &a : all)
+                            s.inert = s.inert && same_answer(a, all[0]);
+                    }
+                    known = seen.insert({shape_key(row), p.shapes.size()}).first;
+                    p.shapes.push_back(s);
+                }
+                p.runs.back().cases.push_back(known->second);
+            }
+        }
+        return p;
+    }();
+    return made;
+}
+
 const std::vector<shape> &pool()
 {
-    static const std::vector<shape> shapes = [] {
-        std::vector<shape> made;
-        std::set<std::string> seen;
-        std::vector<tree_case> rows = hand_made_cases();
-        for (const tree_case &row : inert_cases())
-            rows.push_back(row);
-        for (const tree_case &row : rows) {
-            if (!seen.insert(shape_key(row)).second)
-                continue;
-            shape s;
-            s.row = row;
-            for (int k = 0; k < 4; k++) {
-                s.under[k] = judged_on_tree(SHELLS[k], row);
-                const std::vector<rule_answer> &all = s.under[k].table.answers;
-                for (const rule_answer &a : all)
-                    s.inert = s.inert && same_answer(a, all[0]);
-            }
-            made.push_back(s);
-        }
-        return made;
-    }();
-    return shapes;
+    return the_pool().shapes;
 }
 
 std::wstring lower(std::wstring text)
@@ -146,6 +170,19 @@ std::vector<size_t> places_in(const counted_run &r, size_t n, const world &w, si
     return places;
 }
 
+// The same as a position in the case's table.
+size_t position_in(const counted_run &r, const case_table &t, size_t n, const world &w,
+                   size_t own)
+{
+    size_t position = 0, stride = 1;
+    for (size_t p = 0; p < r.keys[n].size(); p++) {
+        int key = r.keys[n][p];
+        position += (key < RULE_CHOICES ? w.on[key] : own) * stride;
+        stride *= t.ways[p].size();
+    }
+    return position;
+}
+
 // The own name's ways beside a world, for a case; one place for a case
 // that types none.
 std::vector<size_t> own_places(const counted_run &r, size_t n, const world &w)
@@ -188,12 +225,12 @@ counted_run count_worlds(const run_judgement &j, const std::vector<judged_case> 
             for (int key : r.keys[n])
                 own = key >= RULE_CHOICES ? key : own;
             if (own < 0) {
-                left += !r.explains[n][combination(cases[n].table, places_in(r, n, w, 0))];
+                left += !r.explains[n][position_in(r, cases[n].table, n, w, 0)];
                 continue;
             }
             std::vector<size_t> &counts = out[own - RULE_CHOICES];
             for (size_t v = 0; v < counts.size(); v++)
-                counts[v] += !r.explains[n][combination(cases[n].table, places_in(r, n, w, v))];
+                counts[v] += !r.explains[n][position_in(r, cases[n].table, n, w, v)];
         }
         w.own.assign(out.size(), {});
         for (size_t own = 0; own < out.size(); own++) {
@@ -225,7 +262,7 @@ counted_run count_worlds(const run_judgement &j, const std::vector<judged_case> 
     for (size_t n = 0; n < cases.size(); n++)
         for (const world &w : r.best)
             for (size_t own : own_places(r, n, w))
-                r.in_best[n].insert(combination(cases[n].table, places_in(r, n, w, own)));
+                r.in_best[n].insert(position_in(r, cases[n].table, n, w, own));
     return r;
 }
 
@@ -289,14 +326,14 @@ bool starts(const std::string &line, const std::string &start)
 }
 
 // Every promise of the judge on one run; what broke, a line each.
-std::vector<std::string> broken_promises(shell_kind shell, const std::vector<judged_case> &cases)
+std::vector<std::string> broken_promises(shell_kind shell, const std::vector<judged_case> &cases,
+                                         const run_judgement &j)
 {
     std::vector<std::string> broken;
     auto expect = [&](bool kept, const std::string &promise) {
         if (!kept)
             broken.push_back(promise);
     };
-    const run_judgement j = judge_run(shell, cases);
     if (j.verdicts.size() != cases.size() || j.facts.size() != cases.size())
         return {"a verdict for each case"};
     for (int k = 0; k < RULE_CHOICES; k++)
@@ -361,20 +398,22 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
             for (size_t d = 0; d < j.choices.size(); d++) {
                 if (d == key)
                     continue;
-                std::set<size_t> with_it, anywhere;
+                std::vector<bool> with_it(j.choices[d].ways.size()), anywhere = with_it;
                 for (const world &w : r.best) {
                     bool beside = takes(w, (int)key, c.fitting[f]);
                     for (size_t v : ways_in(w, (int)d)) {
-                        anywhere.insert(v);
-                        if (beside)
-                            with_it.insert(v);
+                        anywhere[v] = true;
+                        with_it[v] = with_it[v] || beside;
                     }
                 }
-                bool needed = in_conflict.count((int)d)
-                                  ? with_it != anywhere
-                                  : !with_it.count(ways_in(first, (int)d)[0]);
+                bool needed = in_conflict.count((int)d) ? with_it != anywhere
+                                                        : !with_it[ways_in(first, (int)d)[0]];
+                std::vector<size_t> ways;
+                for (size_t v = 0; v < with_it.size(); v++)
+                    if (with_it[v])
+                        ways.push_back(v);
                 if (needed)
-                    needs.push_back({(int)d, std::vector<size_t>(with_it.begin(), with_it.end())});
+                    needs.push_back({(int)d, ways});
             }
             bool same = needs.size() == c.fitting_with[f].size();
             for (size_t k = 0; same && k < needs.size(); k++)
@@ -621,20 +660,43 @@ drawn_run draw_run(unsigned seed)
     std::mt19937 rng(seed);
     drawn_run d;
     int shell = (int)(rng() % 4);
-    d.shell = SHELLS[shell];
+    // Half the runs are one of the tables' runs, whose cases were made to
+    // meet, now and then joined by another of the same shell, most of
+    // them as the table has cmd answer; the others draw cases from a few
+    // cases of one such run or of any.
     const std::vector<shape> &shapes = pool();
-    std::vector<size_t> few(1 + rng() % 4);
-    for (size_t &each : few)
-        each = rng() % shapes.size();
+    const std::vector<pool_run> &runs = the_pool().runs;
+    bool as_the_table = rng() % 2 == 0;
+    const pool_run &table_run = runs[rng() % runs.size()];
+    std::vector<size_t> few = table_run.cases;
+    if (as_the_table) {
+        shell = table_run.shell;
+        const pool_run &other = runs[rng() % runs.size()];
+        if (rng() % 3 == 0 && other.shell == shell)
+            few.insert(few.end(), other.cases.begin(), other.cases.end());
+    }
+    d.shell = SHELLS[shell];
+    if (!as_the_table && rng() % 3 == 0) {
+        few.resize(1 + rng() % 4);
+        for (size_t &each : few)
+            each = rng() % shapes.size();
+    }
+    std::vector<size_t> drawn = few;
+    if (as_the_table)
+        while (drawn.size() > 8)
+            drawn.erase(drawn.begin() + (std::ptrdiff_t)(rng() % drawn.size()));
+    else {
+        drawn.assign(1 + rng() % 8, 0);
+        for (size_t &each : drawn)
+            each = few[rng() % few.size()];
+    }
     // The hidden world: a way on each of the rule's choices, and on each
     // own name with its form.
     size_t hidden[CHOICE_COUNT];
     for (int k = 0; k < CHOICE_COUNT; k++)
         hidden[k] = rng() % ways_offered(d.shell, (choice)k).size();
     std::map<std::pair<std::wstring, int>, size_t> hidden_own;
-    size_t count = 1 + rng() % 8;
-    for (size_t n = 0; n < count; n++) {
-        size_t which = few[rng() % few.size()];
+    for (size_t which : drawn) {
         judged_case k = shapes[which].under[shell];
         const case_table &t = k.table;
         std::vector<size_t> places;
@@ -649,12 +711,23 @@ drawn_run draw_run(unsigned seed)
             }
             places.push_back(way_at);
         }
+        // What cmd did: as the table has it, as the hidden world would,
+        // as another combination would, a file that no combination names,
+        // or nothing, nothing at all, its own command's output, or output
+        // that cannot be read.
+        enum { table, hidden_world, other, foreign, odd };
         unsigned r = rng() % 100;
-        if (r < 60)
+        int answer_kind = as_the_table ? (r < 70 ? table : r < 82 ? hidden_world : r < 90 ? other
+                                                       : r < 95 ? foreign : odd)
+                                       : (r < 60 ? hidden_world : r < 75 ? other
+                                                   : r < 83 ? foreign : odd);
+        if (answer_kind == table)
+            k.cmd = shapes[which].row.cmd;
+        else if (answer_kind == hidden_world)
             k.cmd = as_cmd(t.answers[combination(t, places)], rng);
-        else if (r < 75)
+        else if (answer_kind == other)
             k.cmd = as_cmd(t.answers[rng() % t.answers.size()], rng);
-        else if (r < 83)
+        else if (answer_kind == foreign)
             k.cmd = ran(T + L"\\nowhere\\x.exe");
         else
             k.cmd = std::vector<answer>{NOTHING, SILENT, own_output(), unreadable()}[rng() % 4];
@@ -713,18 +786,21 @@ std::vector<std::string> ways_of(const run_judgement &j)
 // The relations between the run and another run of the same cases: in
 // another order; with one repeated, where the run has no conflict; with a
 // case that turns on nothing added.
-std::vector<std::string> broken_relations(const drawn_run &d, std::mt19937 &rng)
+std::vector<std::string> broken_relations(const drawn_run &d, const run_judgement &j,
+                                          std::mt19937 &rng)
 {
     std::vector<std::string> broken;
     std::vector<size_t> order(d.cases.size());
     for (size_t n = 0; n < order.size(); n++)
         order[n] = n;
-    const std::vector<std::string> first = said_in_order(d.shell, d.cases, order);
+    const std::vector<std::string> first = said_in_order(j, d.cases, order);
     std::shuffle(order.begin(), order.end(), rng);
-    if (said_in_order(d.shell, d.cases, order) != first)
+    std::vector<judged_case> shuffled;
+    for (size_t n : order)
+        shuffled.push_back(d.cases[n]);
+    if (said_in_order(judge_run(d.shell, shuffled), shuffled, order) != first)
         broken.push_back("the same cases in the order " + numbers(order) + " say otherwise");
 
-    const run_judgement j = judge_run(d.shell, d.cases);
     if (j.conflicts.empty()) {
         size_t again = rng() % d.cases.size();
         std::vector<judged_case> more = d.cases;
@@ -770,8 +846,9 @@ TEST(VerdictProperties, EveryPromiseOnGeneratedRuns)
         drawn_run d = draw_run(seed);
         current_run = run_text(seed, d.shell, d.cases, d.shapes);
         std::mt19937 rng(seed ^ 0x9e3779b9u);
-        std::vector<std::string> broken = broken_promises(d.shell, d.cases);
-        for (const std::string &each : broken_relations(d, rng))
+        const run_judgement j = judge_run(d.shell, d.cases);
+        std::vector<std::string> broken = broken_promises(d.shell, d.cases, j);
+        for (const std::string &each : broken_relations(d, j, rng))
             broken.push_back(each);
         if (broken.empty())
             continue;

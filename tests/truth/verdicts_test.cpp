@@ -695,9 +695,9 @@ std::vector<std::string> said_in_order(shell_kind shell, const std::vector<tree_
                                        const std::vector<size_t> &order)
 {
     std::vector<judged_case> judged;
-    for (const tree_case &each : cases)
-        judged.push_back(judged_on_tree(shell, each));
-    return said_in_order(shell, judged, order);
+    for (size_t n : order)
+        judged.push_back(judged_on_tree(shell, cases[n]));
+    return said_in_order(judge_run(shell, judged), judged, order);
 }
 
 // Every world is tried: a way fits as well where a best world takes it,
@@ -901,6 +901,26 @@ every_world_tables every_world()
                                       NOTHING,
                                       verdict::by_design,
                                       "259 units: the end of the search"};
+    // sub\x from a current folder of 258 that holds a folder sub\x.exe,
+    // and nothing ran: the relative name tried where it stands and the
+    // limit's end of the search each explain it. The folder, passed over
+    // in this run, plays no part: only a shell that sees past the limit
+    // would meet it.
+    const tree_case deep_sub_folder = {"sub\\x from a current folder of 258 with a folder"
+                                       " sub\\x.exe",
+                                       {deep258 + L"\\sub\\x.exe\\", A + L"\\sub\\x.exe"},
+                                       deep258,
+                                       A,
+                                       exe,
+                                       L"sub\\x",
+                                       NOTHING,
+                                       verdict::by_design,
+                                       "relative name with a folder part: tried where it stands"};
+    tree_case sub_where_it_stands = sub_long;
+    sub_where_it_stands.name = "sub\\x under A, nothing ran";
+    sub_where_it_stands.path = A;
+    sub_where_it_stands.tree = {A + L"\\sub\\x.exe"};
+    sub_where_it_stands.way = "relative name with a folder part: tried where it stands";
     tree_case past_empty_beside_conflict = folder_past_empty;
     past_empty_beside_conflict.expected = verdict::beyond;
     past_empty_beside_conflict.way = "empty element";
@@ -952,6 +972,10 @@ every_world_tables every_world()
          {folder_passed_lost, folder_ends_lost, limit_ends, deep_at_folder}},
         {"the same under Wine 8.0 past an empty element", s::wine_8_0,
          {folder_passed_lost, folder_ends_lost, empty_ends, past_empty_beside_conflict}},
+        // A way that plays no part in the first best world counts nothing,
+        // though another way of another choice would make it matter.
+        {"a way that plays no part counts no case", s::windows,
+         {folder_passed, sub_where_it_stands, limit_ends, deep_sub_folder}},
     };
 
     const std::string nothing_ran =
@@ -1307,23 +1331,15 @@ TEST(Verdicts, TheShellsMeasured)
 
 }  // namespace
 
-std::vector<tree_case> hand_made_cases()
+std::vector<run_row> hand_made_runs()
 {
-    std::vector<tree_case> all;
-    auto add_runs = [&](const std::vector<run_row> &runs) {
-        for (const run_row &row : runs)
-            all.insert(all.end(), row.cases.begin(), row.cases.end());
-    };
-    auto add_lines = [&](const std::vector<lines_row> &rows) {
-        for (const lines_row &row : rows)
-            all.insert(all.end(), row.cases.begin(), row.cases.end());
-    };
+    std::vector<run_row> runs;
     const every_world_tables t = every_world();
-    add_runs(each_way_runs());
-    add_runs(one_way_runs());
-    add_runs(t.runs);
-    add_lines(runs_lines());
-    add_lines(t.lines);
-    all.insert(all.end(), t.mixed.begin(), t.mixed.end());
-    return all;
+    for (const std::vector<run_row> &table : {each_way_runs(), one_way_runs(), t.runs})
+        runs.insert(runs.end(), table.begin(), table.end());
+    for (const std::vector<lines_row> &table : {runs_lines(), t.lines})
+        for (const lines_row &row : table)
+            runs.push_back({row.name, row.shell, row.cases});
+    runs.push_back({"own names of several kinds", shell_kind::windows, t.mixed});
+    return runs;
 }
