@@ -717,8 +717,8 @@ drawn_run draw_run(unsigned seed)
         // that cannot be read.
         enum { table, hidden_world, other, foreign, odd };
         unsigned r = rng() % 100;
-        int answer_kind = as_the_table ? (r < 70 ? table : r < 82 ? hidden_world : r < 90 ? other
-                                                       : r < 95 ? foreign : odd)
+        int answer_kind = as_the_table ? (r < 85 ? table : r < 92 ? hidden_world : r < 96 ? other
+                                                       : r < 98 ? foreign : odd)
                                        : (r < 60 ? hidden_world : r < 75 ? other
                                                    : r < 83 ? foreign : odd);
         if (answer_kind == table)
