@@ -148,10 +148,11 @@ std::wstring draw_typed(std::mt19937 &rng, const truth_tree &tree, const std::ws
             return name;
         return name + random_case(rng, extensions[rng() % extensions.size()]);
     }
-    // Half of a long tree's names are typed plain or with an extension, so
-    // that they are searched through the list, where the long folder
-    // stands; with the draws below, about two thirds are typed so and
-    // seven in nine reach the list.
+    // Half of a long tree's names are drawn here, typed plain or with an
+    // extension, so that they are searched through the list, where the
+    // long folder stands; with those of the draws below that type a name
+    // so too, about two thirds are typed so, and seven in nine reach the
+    // list.
     if (!tree.long_folder.empty() && chance(rng, 50))
         return chance(rng, 70) ? name : name + extension(rng);
     std::wstring folder = LIST_FOLDERS[rng() % 3];

@@ -4,15 +4,18 @@
 // of the run names exactly what cmd did. Anything else differs.
 //
 // A shell is one program, so in a run it goes one way on each choice of
-// the rule: a world. Every world is tried. A case leaves a world out
+// the rule: a world. Every world is tried. A world leaves a case out
 // where some combination of ways explains what cmd did (agreed cases
 // included) but that world's does not; each own name takes, beside each
 // world, the ways that leave the fewest of its cases out. The best worlds
 // leave out the fewest. Where they leave out none, the run has no
 // conflict; where they leave out some, every choice that such a case
-// turns on in a best world that leaves it out is in conflict, takes no
-// way, and excuses none of the cases that turn on it. Nothing depends on
-// the order of the cases.
+// turns on in a best world that leaves it out (where no one choice alone
+// would change its answer there, every choice that it turns on under
+// some ways) is in conflict and takes no way: it excuses none of the
+// cases that turn on it in a best world, and counts none. The verdicts,
+// the counts and the ways are the same in any order of the cases; only
+// the numbers by which a conflict's lines name its cases follow it.
 #pragma once
 
 #include <string>
@@ -57,14 +60,18 @@ struct run_choice {
     own_name form = own_name::no;
     std::vector<way> ways;
     // The place of the way taken, its way in the first best world (the
-    // worlds in the order of the ways offered); -1: in conflict.
+    // worlds in the order of the ways that the shell offers, the first
+    // choice's moving slowest); -1: in conflict.
     int taken = 0;
     // The cases, by number, that a best world explains and whose answer
-    // turns on it there, with that world's ways on the others.
+    // turns on it there, with that world's ways on the others; and those
+    // counted under its way.
     std::vector<size_t> told;
     // The places of the other ways that it takes in some best world, and
-    // for each, the other choices that go another way than theirs in every
-    // best world that takes it.
+    // for each, the other choices, own names and choices in conflict too,
+    // that it needs: those that go another way than the first best
+    // world's in every best world that takes it, and those in conflict
+    // that go fewer ways there than in all the best worlds.
     std::vector<size_t> fitting;
     std::vector<std::vector<beside>> fitting_with;
 };
@@ -94,10 +101,15 @@ struct case_facts {
 
 struct case_verdict {
     verdict outcome = verdict::agreed;
-    // For by design and beyond: the first of the run's choices, in their
-    // order, whose way in the first best world is not the rule's and
-    // without which it would not be explained: on another way alone, with
-    // that world's on the others.
+    // For by design and beyond, the choice that it is counted under, of
+    // those whose way in the first best world is not the rule's and that
+    // take a way: the first, in the order of the run's choices, without
+    // which alone it would not be explained (back on the rule's way, that
+    // world's on the others); where no one alone is needed, the first
+    // that some set of them needs (the set back on the rule's ways leaves
+    // it unexplained, the set without it does not), one whose other ways
+    // change its answer in that world before any other. -1 for agreed and
+    // differed: a case that only choices in conflict explain differs.
     int counted = -1;
 };
 
@@ -114,7 +126,8 @@ run_judgement judge_run(shell_kind shell, const std::vector<judged_case> &cases)
 // or "beyond this cmd, N: ..."; and those that say which way the run took
 // on each choice that its cases told, which other ways a best world takes
 // there as well and what those need of other choices, how cmd ended where
-// nothing ran, and each conflict, each beginning "this cmd: ".
+// it ran neither a file nor, by the run's ways, its own command, and each
+// conflict, each beginning "this cmd: ".
 std::vector<std::string> count_lines(const run_judgement &j);
 std::vector<std::string> way_lines(const run_judgement &j, const std::vector<judged_case> &cases);
 
