@@ -63,10 +63,15 @@ std::vector<tree_case> inert_cases()
 }
 
 // Every case of the tables once, and each of their runs: its shell, and
-// its cases as places in the pool.
+// its cases as places in the pool, each with what cmd did there.
+struct run_case {
+    size_t shape;
+    answer cmd;
+};
+
 struct pool_run {
     int shell;
-    std::vector<size_t> cases;
+    std::vector<run_case> cases;
 };
 
 struct case_pool {
@@ -99,7 +104,7 @@ const case_pool &the_pool()
                     known = seen.insert({shape_key(row), p.shapes.size()}).first;
                     p.shapes.push_back(s);
                 }
-                p.runs.back().cases.push_back(known->second);
+                p.runs.back().cases.push_back({known->second, row.cmd});
             }
         }
         return p;
@@ -668,7 +673,7 @@ drawn_run draw_run(unsigned seed)
     const std::vector<pool_run> &runs = the_pool().runs;
     bool as_the_table = rng() % 2 == 0;
     const pool_run &table_run = runs[rng() % runs.size()];
-    std::vector<size_t> few = table_run.cases;
+    std::vector<run_case> few = table_run.cases;
     if (as_the_table) {
         shell = table_run.shell;
         const pool_run &other = runs[rng() % runs.size()];
@@ -678,17 +683,19 @@ drawn_run draw_run(unsigned seed)
     d.shell = SHELLS[shell];
     if (!as_the_table && rng() % 3 == 0) {
         few.resize(1 + rng() % 4);
-        for (size_t &each : few)
-            each = rng() % shapes.size();
+        for (run_case &each : few) {
+            each.shape = rng() % shapes.size();
+            each.cmd = shapes[each.shape].row.cmd;
+        }
     }
-    std::vector<size_t> drawn = few;
+    std::vector<run_case> drawn = few;
     if (as_the_table)
         while (drawn.size() > 8)
             drawn.erase(drawn.begin() + (std::ptrdiff_t)(rng() % drawn.size()));
     else {
-        drawn.assign(1 + rng() % 8, 0);
-        for (size_t &each : drawn)
-            each = few[rng() % few.size()];
+        drawn.clear();
+        for (size_t count = 1 + rng() % 8; drawn.size() < count;)
+            drawn.push_back(few[rng() % few.size()]);
     }
     // The hidden world: a way on each of the rule's choices, and on each
     // own name with its form.
@@ -696,8 +703,8 @@ drawn_run draw_run(unsigned seed)
     for (int k = 0; k < CHOICE_COUNT; k++)
         hidden[k] = rng() % ways_offered(d.shell, (choice)k).size();
     std::map<std::pair<std::wstring, int>, size_t> hidden_own;
-    for (size_t which : drawn) {
-        judged_case k = shapes[which].under[shell];
+    for (const run_case &which : drawn) {
+        judged_case k = shapes[which.shape].under[shell];
         const case_table &t = k.table;
         std::vector<size_t> places;
         for (size_t p = 0; p < t.in_play.size(); p++) {
@@ -722,7 +729,7 @@ drawn_run draw_run(unsigned seed)
                                        : (r < 60 ? hidden_world : r < 75 ? other
                                                    : r < 83 ? foreign : odd);
         if (answer_kind == table)
-            k.cmd = shapes[which].row.cmd;
+            k.cmd = which.cmd;
         else if (answer_kind == hidden_world)
             k.cmd = as_cmd(t.answers[combination(t, places)], rng);
         else if (answer_kind == other)
@@ -740,7 +747,7 @@ drawn_run draw_run(unsigned seed)
                 program.full_path = false;
         }
         d.cases.push_back(k);
-        d.shapes.push_back(which);
+        d.shapes.push_back(which.shape);
     }
     return d;
 }
