@@ -89,8 +89,11 @@ TEST_P(Hostile, CommandLinesOfEveryShape)
     EXPECT_RUN(raw(L"\"\"\"\"\"\"", env), "Not found\n", 1);
     EXPECT_RUN(raw(L"prog \"tool", env), hit(L"d1\\tool.exe"), 0);
 
-    // A lone surrogate cannot be converted; the system's replacement shows.
-    EXPECT_RUN(raw(L"pr\xd800og -q", env), usage_text(edition(), "pr?og"), 1);
+    // A lone surrogate cannot be converted; the system's replacement shows,
+    // which is the ANSI code page's own: "?" under 1252, U+FFFD under UTF-8.
+    EXPECT_RUN(raw(L"pr\xd800og -q", env),
+               usage_text(edition(), "pr" + ansi_replacement() + "og"), 1)
+        << "code page " << GetACP();
     EXPECT_RUN(raw(L"prog to\xdc00ol", env), "Not found\n", 1);
 }
 
@@ -259,8 +262,14 @@ TEST(CodePage, OutputIsInTheAnsiCodePageWithoutLookAlikes)
     // folder part as typed.
     tree.file(L"d1\\tool.exe");
     std::wstring name = L"d1\\x\xd800\\..\\tool.exe";
+    if (column >= 0) {
+        const char *replacement[] = {"?", "?", "\xef\xbf\xbd"};
+        EXPECT_EQ(replacement[column], ansi_replacement()) << "code page " << GetACP();
+    }
+    std::string want = "d1\\x" + ansi_replacement() + "\\..\\tool.exe\n";
     bool inexact;
-    std::string want = ansi_bytes(name + L"\n", &inexact);
+    EXPECT_EQ(want, ansi_bytes(name + L"\n", &inexact))
+        << "the system's conversion, code page " << GetACP();
     EXPECT_TRUE(inexact);
     for (const edition_program &program : all_programs())
         EXPECT_RUN(run_edition(program, name, {}, tree.root()), want, 1)
