@@ -307,11 +307,11 @@ TEST_F(Lookup, AHitThatCannotBeShownExactlyEndsWithStatusOne)
         fault_scope scope(plan);
         int status;
         std::string out = run(L"prog " + name, &status);
-        std::string want = windows_utf8 ? "d1\\x\xef\xbf\xbd\\..\\tool.exe\n" : "d1\\x?\\..\\tool.exe\n";
-        if (windows_utf8 || GetACP() == 1252) {
-            EXPECT_EQ(want, out) << (windows_utf8 ? "UTF-8" : "code page 1252");
-        }
-        EXPECT_EQ(1, status) << (windows_utf8 ? "UTF-8" : "code page ") << GetACP();
+        std::string want = "d1\\x" + (windows_utf8 ? "\xef\xbf\xbd" : ansi_replacement()) +
+                           "\\..\\tool.exe\n";
+        std::string where = windows_utf8 ? "Windows' UTF-8" : "code page " + std::to_string(GetACP());
+        EXPECT_EQ(want, out) << where;
+        EXPECT_EQ(1, status) << where;
         EXPECT_EQ(1, scope.counts().writes);
     }
     SetCurrentDirectoryW(saved_cwd);
