@@ -229,11 +229,12 @@ TEST_F(Lookup, AWinningEntryGoneByTheSecondPassIsNotFound)
             SetEnvironmentVariableW(L"PATHEXT", L".A;.B");
     };
     plan.before_find = [&](const wchar_t *, int) { probes_after += pathext_reads >= 2; };
+    std::string hit = ansi_bytes(d1 + L"\\tool.exe\n");
     fault_scope scope(plan);
     int status;
     std::string out = run(L"prog -p PATHSEEK_TEST_LIST tool", &status);
     if (edition == 1) {
-        EXPECT_EQ(d1 + L"\\tool.exe\n", std::wstring(out.begin(), out.end()));
+        EXPECT_EQ(hit, out);
         EXPECT_EQ(0, status);
         EXPECT_EQ(0, pathext_reads);
     } else {
@@ -374,10 +375,10 @@ TEST_F(Lookup, ANameThatSaysWhereItStandsIsTriedThereAlone)
         std::string where(r.name.begin(), r.name.end());
         if (!r.file.empty())
             tree.file(r.file);
+        std::string want = r.out.empty() ? "Not found\n" : ansi_bytes(r.out + L"\n");
         int status;
         fault_scope scope;
         std::string out = run(L"prog -p PATHSEEK_TEST_LIST " + r.name, &status);
-        std::string want = r.out.empty() ? "Not found\n" : std::string(r.out.begin(), r.out.end()) + "\n";
         EXPECT_EQ(want, out) << where;
         EXPECT_EQ(r.out.empty() ? 1 : 0, status) << where;
         bool read_list = false;
@@ -439,6 +440,7 @@ TEST_F(Lookup, TheRedirectionSwitchServesPathOnlyAndMayBeMissingOrFail)
         table.push_back({k < 16 ? "a mixture of case of path" : "PATH with an ignorable unit",
                          fault_plan::REAL_SWITCH, lines[k].c_str(), k < 16 ? 1 : 0});
     }
+    std::string hit = ansi_bytes(d1 + L"\\tool.exe\n");
     for (const row &r : table) {
         fault_plan plan;
         plan.redirection = r.redirection;
@@ -446,7 +448,7 @@ TEST_F(Lookup, TheRedirectionSwitchServesPathOnlyAndMayBeMissingOrFail)
         int status;
         std::string out = run(r.line, &status);
         std::string line = utf8_bytes(r.line);
-        EXPECT_EQ(std::string(d1.begin(), d1.end()) + "\\tool.exe\n", out) << r.name << ": " << line;
+        EXPECT_EQ(hit, out) << r.name << ": " << line;
         EXPECT_EQ(0, status) << r.name << ": " << line;
         EXPECT_EQ(edition == 1 ? 0 : r.calls, scope.counts().switch_calls) << r.name << ": " << line;
     }
