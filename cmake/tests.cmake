@@ -17,7 +17,8 @@ add_library(test_support STATIC
     tests/support/temp_tree.cpp
     tests/support/run_program.cpp
     tests/support/platform.cpp)
-target_link_libraries(test_support PUBLIC gtest)
+# bcrypt: the random part of the names made where every run looks.
+target_link_libraries(test_support PUBLIC gtest bcrypt)
 
 # One Wine prefix serves every build tree that the scripts test.
 set(PATHSEEK_WINEPREFIX "$ENV{WINEPREFIX}" CACHE PATH "Wine prefix for the tests")

@@ -73,20 +73,23 @@ TEST(Editions, EditionThreePrintsStoredNamesAndKeepsTheTypedDirectory)
 // A name whose only separator is its first unit, or the ":" of a drive:
 // edition 3 keeps that separator as typed before the stored name. A folder
 // serves at the drive's root, since a directory counts as found and any
-// user may create one there. (A leading "/" opens an option on the command
-// line; the unit tests cover it.)
+// user may create one there; its name is one that no other run on the
+// machine makes. (A leading "/" opens an option on the command line; the
+// unit tests cover it.)
 TEST(Editions, KeepALeadingSeparatorAsTyped)
 {
     temp_tree tree;
     tree.file(L"Here.Exe");
     ASSERT_EQ(L':', tree.root()[1]) << narrow(tree.root());
     std::wstring drive = tree.root().substr(0, 2);
-    std::wstring stored = L"PsRoot" + std::to_wstring(GetCurrentProcessId()) + L".Dir";
+    std::wstring part = unshared_part();
+    ASSERT_FALSE(part.empty()) << "the system gave no random bytes";
+    std::wstring stored = L"PsRoot" + part + L".Dir";
     std::wstring at_root = drive + L"\\" + stored;
     if (!CreateDirectoryW(at_root.c_str(), nullptr))
         GTEST_SKIP() << "cannot create a folder at the root of " << narrow(drive) << " (error "
                      << GetLastError() << "), so no name there can be found";
-    std::wstring typed = L"psroot" + std::to_wstring(GetCurrentProcessId()) + L".dir";
+    std::wstring typed = L"psroot" + part + L".dir";
     struct row {
         std::wstring name, ed3;
     } rows[] = {
@@ -131,7 +134,9 @@ TEST(Editions, SeePastRedirectionOnlyForPath)
         }
         return;
     }
-    std::wstring name = L"pathseek_probe" + std::to_wstring(GetCurrentProcessId());
+    std::wstring part = unshared_part();
+    ASSERT_FALSE(part.empty()) << "the system gave no random bytes";
+    std::wstring name = L"pathseek_probe" + part;
     std::wstring native = windows_directory() + L"\\Sysnative\\" + name + L".exe";
     HANDLE h = CreateFileW(native.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
