@@ -17,8 +17,7 @@ add_library(test_support STATIC
     tests/support/temp_tree.cpp
     tests/support/run_program.cpp
     tests/support/platform.cpp)
-# bcrypt: the random part of the names made where every run looks.
-target_link_libraries(test_support PUBLIC gtest bcrypt)
+target_link_libraries(test_support PUBLIC gtest)
 
 # One Wine prefix serves every build tree that the scripts test.
 set(PATHSEEK_WINEPREFIX "$ENV{WINEPREFIX}" CACHE PATH "Wine prefix for the tests")
@@ -26,6 +25,10 @@ if(NOT PATHSEEK_WINEPREFIX)
     set(PATHSEEK_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "" FORCE)
 endif()
 set(PATHSEEK_TEST_ENV "WINEPREFIX=${PATHSEEK_WINEPREFIX};WINEDEBUG=-all")
+
+# The system's random number generator, for the names of what the tests
+# make where every run on the machine looks (tests/support/temp_tree.h).
+target_link_libraries(test_support PUBLIC bcrypt)
 
 set(PATHSEEK_UNIT_TESTS
     tests/unit/text_format_test.cpp
