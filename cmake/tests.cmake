@@ -31,6 +31,10 @@ if(NOT PATHSEEK_WINEPREFIX)
 endif()
 set(PATHSEEK_TEST_ENV "WINEPREFIX=${PATHSEEK_WINEPREFIX};WINEDEBUG=-all")
 
+# The system's random number generator, for the names of what the tests
+# make where every run on the machine looks (tests/support/temp_tree.h).
+target_link_libraries(test_support PUBLIC bcrypt)
+
 set(PATHSEEK_UNIT_TESTS
     tests/unit/text_format_test.cpp
     tests/unit/console_print_test.cpp
@@ -89,11 +93,14 @@ set_tests_properties(e2e_console PROPERTIES ENVIRONMENT
 
 # The same programs under a double-byte ANSI code page and under UTF-8:
 # Wine derives the code page from the locale of the process tree, and
-# takes UTF-8 for a locale that has no ANSI code page of its own.
+# takes UTF-8 for a locale that has no ANSI code page of its own (Hindi),
+# as Windows does with its "Use Unicode UTF-8 for worldwide language
+# support" setting. Under UTF-8 the whole suite runs, so that a row that
+# states a single-byte code page's answer fails.
 add_test(NAME e2e_code_page_932 COMMAND e2e_tests --gtest_filter=CodePage.*)
 set_tests_properties(e2e_code_page_932 PROPERTIES
     ENVIRONMENT "${PATHSEEK_TEST_ENV};LC_ALL=ja_JP.UTF-8;PATHSEEK_EXPECT_ACP=932")
-add_test(NAME e2e_code_page_65001 COMMAND e2e_tests --gtest_filter=CodePage.*)
+add_test(NAME e2e_code_page_65001 COMMAND e2e_tests)
 set_tests_properties(e2e_code_page_65001 PROPERTIES
     ENVIRONMENT "${PATHSEEK_TEST_ENV};LC_ALL=hi_IN.UTF-8;PATHSEEK_EXPECT_ACP=65001")
 

@@ -51,7 +51,7 @@ TEST(Editions, AnswerTheSameTreeEachInTheirOwnWay)
         for (const edition_program &program : all_programs()) {
             program_run r = run_edition(program, row.arguments, env);
             std::string want = row.out[program.edition - 1];
-            std::string out = want.empty() ? "Not found\n" : narrow(tree.path(L"d1")) + "\\" + want + "\n";
+            std::string out = want.empty() ? "Not found\n" : ansi_bytes(tree.path(L"d1")) + "\\" + want + "\n";
             EXPECT_RUN(r, out, want.empty() ? 1 : 0) << row.name << ", edition " << program.edition;
         }
     }
@@ -66,27 +66,30 @@ TEST(Editions, EditionThreePrintsStoredNamesAndKeepsTheTypedDirectory)
     EXPECT_RUN(run_edition(ed3, L"mixedcase.exe", env, tree.path(L"Sub")), "MixedCase.Exe\n", 0);
     EXPECT_RUN(run_edition(ed3, L"sub\\MIXEDCASE", {}, tree.root()), "sub\\MixedCase.Exe\n", 0);
     EXPECT_RUN(run_edition(ed3, L"SUB/mixed*", {}, tree.root()), "SUB/MixedCase.Exe\n", 0);
-    EXPECT_RUN(run_edition(ed3, L"MIXEDCASE", env), narrow(tree.path(L"Sub\\MixedCase.Exe\n")), 0);
-    EXPECT_RUN(run_edition(ed3, L"mi?ed*", env), narrow(tree.path(L"Sub\\MixedCase.Exe\n")), 0);
+    EXPECT_RUN(run_edition(ed3, L"MIXEDCASE", env), ansi_bytes(tree.path(L"Sub\\MixedCase.Exe\n")), 0);
+    EXPECT_RUN(run_edition(ed3, L"mi?ed*", env), ansi_bytes(tree.path(L"Sub\\MixedCase.Exe\n")), 0);
 }
 
 // A name whose only separator is its first unit, or the ":" of a drive:
 // edition 3 keeps that separator as typed before the stored name. A folder
 // serves at the drive's root, since a directory counts as found and any
-// user may create one there. (A leading "/" opens an option on the command
-// line; the unit tests cover it.)
+// user may create one there; its name is one that no other run on the
+// machine makes. (A leading "/" opens an option on the command line; the
+// unit tests cover it.)
 TEST(Editions, KeepALeadingSeparatorAsTyped)
 {
     temp_tree tree;
     tree.file(L"Here.Exe");
     ASSERT_EQ(L':', tree.root()[1]) << narrow(tree.root());
     std::wstring drive = tree.root().substr(0, 2);
-    std::wstring stored = L"PsRoot" + std::to_wstring(GetCurrentProcessId()) + L".Dir";
+    std::wstring part = unshared_part();
+    ASSERT_FALSE(part.empty()) << "the system gave no random bytes";
+    std::wstring stored = L"PsRoot" + part + L".Dir";
     std::wstring at_root = drive + L"\\" + stored;
     if (!CreateDirectoryW(at_root.c_str(), nullptr))
         GTEST_SKIP() << "cannot create a folder at the root of " << narrow(drive) << " (error "
                      << GetLastError() << "), so no name there can be found";
-    std::wstring typed = L"psroot" + std::to_wstring(GetCurrentProcessId()) + L".dir";
+    std::wstring typed = L"psroot" + part + L".dir";
     struct row {
         std::wstring name, ed3;
     } rows[] = {
@@ -96,7 +99,7 @@ TEST(Editions, KeepALeadingSeparatorAsTyped)
     for (const row &r : rows) {
         for (const edition_program &program : all_programs()) {
             std::wstring want = program.edition == 3 ? r.ed3 : r.name;
-            EXPECT_RUN(run_edition(program, r.name, {}, tree.root()), narrow(want) + "\n", 0)
+            EXPECT_RUN(run_edition(program, r.name, {}, tree.root()), ansi_bytes(want + L"\n"), 0)
                 << narrow(r.name) << ", edition " << program.edition;
         }
     }
@@ -123,15 +126,17 @@ TEST(Editions, SeePastRedirectionOnlyForPath)
                   << ": no WOW64, so nothing is redirected; every edition finds cmd.exe in "
                   << narrow(system32) << "\n";
         for (const edition_program &program : all_programs()) {
-            std::string want =
-                narrow(system32) + "\\" +
-                (program.edition == 3 ? narrow(reported_name(system32 + L"\\cmd.exe")) : "cmd.exe") + "\n";
+            std::wstring file = program.edition == 3 ? reported_name(system32 + L"\\cmd.exe")
+                                                     : std::wstring(L"cmd.exe");
+            std::string want = ansi_bytes(system32 + L"\\" + file + L"\n");
             EXPECT_RUN(run_edition(program, L"cmd", env), want, 0) << program.edition;
             EXPECT_RUN(run_edition(program, L"-p LIB cmd", env), want, 0) << program.edition;
         }
         return;
     }
-    std::wstring name = L"pathseek_probe" + std::to_wstring(GetCurrentProcessId());
+    std::wstring part = unshared_part();
+    ASSERT_FALSE(part.empty()) << "the system gave no random bytes";
+    std::wstring name = L"pathseek_probe" + part;
     std::wstring native = windows_directory() + L"\\Sysnative\\" + name + L".exe";
     HANDLE h = CreateFileW(native.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
@@ -139,7 +144,7 @@ TEST(Editions, SeePastRedirectionOnlyForPath)
                      << "): writing into the 64-bit system directory needs administrator rights ("
                      << platform_description() << ")";
     CloseHandle(h);
-    std::string found = narrow(system32) + "\\" + narrow(name) + ".exe\n";
+    std::string found = ansi_bytes(system32 + L"\\" + name + L".exe\n");
     for (const edition_program &program : all_programs()) {
         bool sees = program.edition >= 2;
         std::string want = sees ? found : "Not found\n";
@@ -162,8 +167,8 @@ TEST(Editions, FindTheCommandProcessorInTheSystemDirectory)
 {
     std::wstring system = system_directory();
     std::vector<std::wstring> env = {L"PATH=" + system, L"PATHEXT=.COM;.EXE;.BAT;.CMD"};
-    std::string dir = narrow(system) + "\\";
-    std::string stored = narrow(reported_name(system + L"\\cmd.exe"));
+    std::string dir = ansi_bytes(system + L"\\");
+    std::string stored = ansi_bytes(reported_name(system + L"\\cmd.exe"));
     const char *lower[] = {"cmd.exe", "cmd.EXE", stored.c_str()};
     const char *upper[] = {"CMD.exe", "CMD.EXE", stored.c_str()};
     for (const edition_program &program : all_programs()) {

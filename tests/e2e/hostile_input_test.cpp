@@ -31,7 +31,7 @@ std::string direct_answer(const std::wstring &name, const std::wstring &folder, 
         std::wstring reported = reported_name(candidate);
         if (reported.empty())
             continue;
-        answer = narrow(stored ? reported : candidate) + "\n";
+        answer = ansi_bytes((stored ? reported : candidate) + L"\n");
         break;
     }
     SetCurrentDirectoryW(saved);
@@ -57,7 +57,7 @@ protected:
         return r;
     }
     int edition() const { return GetParam().edition; }
-    std::string hit(const std::wstring &relative) { return narrow(tree_.path(relative)) + "\n"; }
+    std::string hit(const std::wstring &relative) { return ansi_bytes(tree_.path(relative) + L"\n"); }
     temp_tree tree_;
 };
 
@@ -89,8 +89,11 @@ TEST_P(Hostile, CommandLinesOfEveryShape)
     EXPECT_RUN(raw(L"\"\"\"\"\"\"", env), "Not found\n", 1);
     EXPECT_RUN(raw(L"prog \"tool", env), hit(L"d1\\tool.exe"), 0);
 
-    // A lone surrogate cannot be converted; the system's replacement shows.
-    EXPECT_RUN(raw(L"pr\xd800og -q", env), usage_text(edition(), "pr?og"), 1);
+    // A lone surrogate cannot be converted; the system's replacement shows,
+    // which is the ANSI code page's own: "?" under 1252, U+FFFD under UTF-8.
+    EXPECT_RUN(raw(L"pr\xd800og -q", env),
+               usage_text(edition(), "pr" + ansi_replacement() + "og"), 1)
+        << "code page " << GetACP();
     EXPECT_RUN(raw(L"prog to\xdc00ol", env), "Not found\n", 1);
 }
 
@@ -108,16 +111,16 @@ TEST_P(Hostile, NamesOfEveryShape)
     EXPECT_RUN(run(L"t?ol", env), hit(stored ? L"d1\\tool.exe" : L"d1\\t?ol.exe"), 0);
     EXPECT_RUN(run(L"*", env), stored ? "Here.Exe\n" : "*.exe\n", 0);
     // A drive with no separator: relative to that drive's current folder.
-    std::string drive = narrow(tree_.root().substr(0, 2));
+    std::string drive = ansi_bytes(tree_.root().substr(0, 2));
     EXPECT_RUN(run(tree_.root().substr(0, 2) + L"here", env),
                drive + (stored ? "Here.Exe\n" : "here.exe\n"), 0);
     EXPECT_RUN(run(L"./here.exe", env), stored ? "./Here.Exe\n" : "./here.exe\n", 0);
     EXPECT_RUN(run(L"./here", env), stored ? "./Here.Exe\n" : "./here.exe\n", 0);
 
     std::wstring verbatim = L"\\\\?\\" + tree_.path(L"d1\\tool.exe");
-    EXPECT_RUN(run(verbatim, env), narrow(verbatim) + "\n", 0);
+    EXPECT_RUN(run(verbatim, env), ansi_bytes(verbatim + L"\n"), 0);
     std::wstring device = L"\\\\.\\" + tree_.path(L"d1\\tool.exe");
-    EXPECT_RUN(run(device, env), narrow(device) + "\n", 0);
+    EXPECT_RUN(run(device, env), ansi_bytes(device + L"\n"), 0);
     EXPECT_RUN(run(L"tool", {L"PATH=\\\\?\\" + tree_.path(L"d1")}),
                "\\\\?\\" + hit(L"d1\\tool.exe"), 0);
 
@@ -259,8 +262,14 @@ TEST(CodePage, OutputIsInTheAnsiCodePageWithoutLookAlikes)
     // folder part as typed.
     tree.file(L"d1\\tool.exe");
     std::wstring name = L"d1\\x\xd800\\..\\tool.exe";
+    if (column >= 0) {
+        const char *replacement[] = {"?", "?", "\xef\xbf\xbd"};
+        EXPECT_EQ(replacement[column], ansi_replacement()) << "code page " << GetACP();
+    }
+    std::string want = "d1\\x" + ansi_replacement() + "\\..\\tool.exe\n";
     bool inexact;
-    std::string want = ansi_bytes(name + L"\n", &inexact);
+    EXPECT_EQ(want, ansi_bytes(name + L"\n", &inexact))
+        << "the system's conversion, code page " << GetACP();
     EXPECT_TRUE(inexact);
     for (const edition_program &program : all_programs())
         EXPECT_RUN(run_edition(program, name, {}, tree.root()), want, 1)

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "../support/anchored_names.h"
+#include "../support/code_page.h"
 #include "../support/platform.h"
 #include "../support/temp_tree.h"
 #include "programs.h"
@@ -15,7 +16,7 @@ protected:
     {
         return run_edition(GetParam(), arguments, env, tree_.root());
     }
-    std::string out_of(const std::wstring &relative) { return narrow(tree_.path(relative)) + "\n"; }
+    std::string out_of(const std::wstring &relative) { return ansi_bytes(tree_.path(relative) + L"\n"); }
     int edition() const { return GetParam().edition; }
     temp_tree tree_;
 };
@@ -79,7 +80,7 @@ TEST_P(Program, OnlyADotInTheFinalComponentSwitchesExtensionsOff)
         {L"sub.d\\tool", "sub.d\\tool.exe\n"},
         {L".\\tool", ".\\tool.exe\n"},
         {L".\\tool.exe", ".\\tool.exe\n"},
-        {L"..\\" + leaf + L"\\tool", "..\\" + narrow(leaf) + "\\tool.exe\n"},
+        {L"..\\" + leaf + L"\\tool", ansi_bytes(L"..\\" + leaf + L"\\tool.exe\n")},
     };
     for (const row &r : rows)
         EXPECT_RUN(run(r.name, env), r.out, r.out == "Not found\n" ? 1 : 0) << narrow(r.name);
@@ -100,7 +101,7 @@ TEST_P(Program, ANameThatSaysWhereItStandsIsTriedThereAlone)
         if (!r.file.empty())
             tree_.file(r.file);
         program_run run = run_edition(GetParam(), r.name, env, work);
-        EXPECT_RUN(run, r.out.empty() ? "Not found\n" : narrow(r.out) + "\n", r.out.empty() ? 1 : 0)
+        EXPECT_RUN(run, r.out.empty() ? "Not found\n" : ansi_bytes(r.out + L"\n"), r.out.empty() ? 1 : 0)
             << narrow(r.name);
     }
 }
@@ -116,7 +117,7 @@ TEST_P(Program, PrintsDotAndDotDotAsTyped)
                                      std::wstring(L"Inner\\."), std::wstring(L"inner\\.."),
                                      sub + L"\\.."}) {
         program_run r = run_edition(GetParam(), name, {L"PATH=" + sub}, sub);
-        EXPECT_RUN(r, narrow(name) + "\n", 0) << narrow(name);
+        EXPECT_RUN(r, ansi_bytes(name + L"\n"), 0) << narrow(name);
     }
 }
 
@@ -217,7 +218,7 @@ TEST_P(Program, ACandidateIsSearchedWhenItFitsWhole)
         std::vector<std::wstring> env = {L"PATH=" + tree_.path(L"d1"),
                                          std::wstring(L"PATHEXT=") + r.pathext};
         bool found = r.found_by[edition() - 1];
-        std::string want = found ? narrow(name + r.extension) + "\n" : "Not found\n";
+        std::string want = found ? ansi_bytes(name + r.extension + L"\n") : "Not found\n";
         EXPECT_RUN(run(name, env), want, found ? 0 : 1)
             << r.name_units << "-unit name, PATHEXT=" << narrow(r.pathext);
     }

@@ -31,6 +31,34 @@ inline std::string ansi_bytes(const std::wstring &text, bool *inexact)
     return out.substr(0, n);
 }
 
+// The same bytes, for a text whose exactness some other part of the test
+// decides (the status a row expects).
+inline std::string ansi_bytes(const std::wstring &text)
+{
+    bool inexact;
+    return ansi_bytes(text, &inexact);
+}
+
+// What the system writes in the ANSI code page for a unit that has no form
+// there, such as a lone surrogate. Under UTF-8 it is the replacement
+// character U+FFFD, EF BF BD: WideCharToMultiByte's reference says that
+// without WC_ERR_INVALID_CHARS it replaces an illegal sequence with U+FFFD
+// (measured, Wine 8.0 under 65001: the same). In any other code page it is
+// the code page's default character, which GetCPInfo's reference names as
+// the one WideCharToMultiByte uses when no other is given ("?" under 1252,
+// 1253, 1258 and 932: measured, Wine 8.0). GetCPInfo gives "?" for UTF-8
+// too (measured, Wine 8.0), which is not what the conversion writes there.
+inline std::string ansi_replacement()
+{
+    if (GetACP() == CP_UTF8)
+        return "\xef\xbf\xbd";
+    CPINFO info = {};
+    if (!GetCPInfo(CP_ACP, &info))
+        return std::string();
+    return info.DefaultChar[1] ? std::string((const char *)info.DefaultChar, 2)
+                               : std::string(1, (char)info.DefaultChar[0]);
+}
+
 // Whether the ANSI code page holds the text exactly, by the same rule.
 inline bool ansi_holds(const std::wstring &text)
 {

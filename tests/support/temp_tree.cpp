@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <bcrypt.h>
+
 // Windows refuses to create a directory of more than 248 units, or any
 // path of 260, without this form (its Maximum Path Length Limitation
 // page); Wine does not (measured). Temporary folders are on a drive.
@@ -101,4 +103,20 @@ void remove_tree(const std::wstring &path)
         FindClose(h);
     }
     RemoveDirectoryW(long_form(path).c_str());
+}
+
+std::wstring unshared_part()
+{
+    // The preferred generator needs no algorithm handle (BCryptGenRandom's
+    // reference: Windows 7 and later).
+    unsigned char bytes[8] = {};
+    if (BCryptGenRandom(nullptr, bytes, sizeof bytes, BCRYPT_USE_SYSTEM_PREFERRED_RNG) != 0)
+        return std::wstring();
+    const wchar_t digits[] = L"0123456789abcdef";
+    std::wstring part;
+    for (unsigned char byte : bytes) {
+        part += digits[byte >> 4];
+        part += digits[byte & 15];
+    }
+    return part;
 }

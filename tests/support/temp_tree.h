@@ -31,6 +31,17 @@ private:
 
 void remove_tree(const std::wstring &path);
 
+// The part of a name that no other run on this machine shares, for what a
+// test makes where every run looks: a drive's root, which every run on a
+// Windows machine shares, the system folder, and under Wine the root of
+// the Unix file system, which a leading "/" names from every prefix. It is
+// 16 hexadecimal digits from the system's random number generator, since
+// a process id would not do: a fresh Wine prefix gives its first programs
+// the same ids. Digits and lower-case letters only, so that a name built
+// around it changes case in its fixed parts alone. Empty when the system
+// gave no random bytes.
+std::wstring unshared_part();
+
 // The extended-length form ("\\?\" before it) of a full path on a drive,
 // which a program that is not long-path aware needs to make or remove a
 // folder of more than 248 units, or any path of 260 or more. Any other

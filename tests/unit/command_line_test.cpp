@@ -8,6 +8,7 @@
 #include "../../src/edition.h"
 #include "../../src/startup/startup.h"
 #include "../support/capture.h"
+#include "../support/code_page.h"
 #include "../support/faults.h"
 #include "../support/platform.h"
 #include "../support/usage_text.h"
@@ -170,7 +171,7 @@ TEST(SameName, AnswersAsTheOrdinalComparisonForEveryUnit)
 
 std::string usage_for(const std::wstring &name)
 {
-    return usage_text(edition, std::string(name.begin(), name.end()));
+    return usage_text(edition, ansi_bytes(name));
 }
 
 // The option variables live for a whole process; each run here starts

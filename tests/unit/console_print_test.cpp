@@ -42,20 +42,27 @@ TEST(ConsolePrint, SendsAZeroUnitAsAByte)
 // A unit that the ANSI code page lacks is written as its default
 // character, never as a look-alike, and the text then counts as not
 // written; an exact text counts as written. Under code page 1252 (Wine's
-// for the C locale, a Western Windows' own) the rows say the bytes; under
-// any other the system's own conversion with the same rule does.
+// for the C locale, a Western Windows' own) and under UTF-8 (65001, where
+// only the lone surrogate lacks a form and becomes U+FFFD) the rows say
+// the bytes; under any other the system's own conversion with the same
+// rule does.
 TEST(ConsolePrint, NeverWritesALookAlike)
 {
     struct row {
         const wchar_t *text;
         const char *cp1252;  // null: the code page lacks a unit
         const char *cp1252_written;
+        const char *cp65001;  // the same under UTF-8
+        const char *cp65001_written;
     } rows[] = {
-        {L"caf\u00e9", "caf\xe9", "caf\xe9"},
-        {L"fw\uff02x", nullptr, "fw?x"},            // a fullwidth quotation mark, not a quote
-        {L"\u0418\u043d\u0441\u0442\u0440", nullptr, "?????"},
-        {L"\u00b5s", "\xb5s", "\xb5s"},
-        {L"a\xd800" L"b", nullptr, "a?b"},          // a lone surrogate
+        {L"caf\u00e9", "caf\xe9", "caf\xe9", "caf\xc3\xa9", "caf\xc3\xa9"},
+        // A fullwidth quotation mark, not a quote.
+        {L"fw\uff02x", nullptr, "fw?x", "fw\xef\xbc\x82x", "fw\xef\xbc\x82x"},
+        {L"\u0418\u043d\u0441\u0442\u0440", nullptr, "?????",
+         "\xd0\x98\xd0\xbd\xd1\x81\xd1\x82\xd1\x80", "\xd0\x98\xd0\xbd\xd1\x81\xd1\x82\xd1\x80"},
+        {L"\u00b5s", "\xb5s", "\xb5s", "\xc2\xb5s", "\xc2\xb5s"},
+        // A lone surrogate.
+        {L"a\xd800" L"b", nullptr, "a?b", nullptr, "a\xef\xbf\xbd" "b"},
     };
     for (const row &r : rows) {
         std::wstring text = r.text;
@@ -69,6 +76,10 @@ TEST(ConsolePrint, NeverWritesALookAlike)
         if (GetACP() == 1252) {
             EXPECT_EQ(r.cp1252_written, want) << where << " (the system's conversion)";
             EXPECT_EQ(r.cp1252 == nullptr, inexact) << where << " (the system's conversion)";
+        }
+        if (GetACP() == CP_UTF8) {
+            EXPECT_EQ(r.cp65001_written, want) << where << " (the system's conversion)";
+            EXPECT_EQ(r.cp65001 == nullptr, inexact) << where << " (the system's conversion)";
         }
         EXPECT_EQ(want, out) << where << ", code page " << GetACP();
         EXPECT_EQ(inexact ? 0 : (int)text.size(), result) << where << ", code page " << GetACP();

@@ -15,6 +15,7 @@
 #include "../../src/edition.h"
 #include "../../src/startup/startup.h"
 #include "../support/capture.h"
+#include "../support/code_page.h"
 #include "../support/faults.h"
 #include "../support/temp_tree.h"
 
@@ -88,10 +89,10 @@ TEST(FaultSweep, EveryFailureEndsInADocumentedAnswer)
     tree.file(L"a_directory_name_long_enough_to_need_heap_buffers_for_output\\sub.d\\tool.com");
     tree.file(L"later\\sub.d\\tool.exe");
     tree.file(L"here.bat");
-    std::string early_hit = std::string(early.begin(), early.end()) + "\\tool.com\n";
-    std::string later_hit = std::string(later.begin(), later.end()) + "\\tool.exe\n";
-    std::string early_sub_hit = std::string(early.begin(), early.end()) + "\\sub.d\\tool.com\n";
-    std::string later_sub_hit = std::string(later.begin(), later.end()) + "\\sub.d\\tool.exe\n";
+    std::string early_hit = ansi_bytes(early + L"\\tool.com\n");
+    std::string later_hit = ansi_bytes(later + L"\\tool.exe\n");
+    std::string early_sub_hit = ansi_bytes(early + L"\\sub.d\\tool.com\n");
+    std::string later_sub_hit = ansi_bytes(later + L"\\sub.d\\tool.exe\n");
     std::wstring list = L"x;\"\";" + early + L";" + later;
     SetEnvironmentVariableW(L"PATHSEEK_TEST_LIST", list.c_str());
     SetEnvironmentVariableW(L"PATHEXT", nullptr);

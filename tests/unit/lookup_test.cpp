@@ -229,11 +229,12 @@ TEST_F(Lookup, AWinningEntryGoneByTheSecondPassIsNotFound)
             SetEnvironmentVariableW(L"PATHEXT", L".A;.B");
     };
     plan.before_find = [&](const wchar_t *, int) { probes_after += pathext_reads >= 2; };
+    std::string hit = ansi_bytes(d1 + L"\\tool.exe\n");
     fault_scope scope(plan);
     int status;
     std::string out = run(L"prog -p PATHSEEK_TEST_LIST tool", &status);
     if (edition == 1) {
-        EXPECT_EQ(d1 + L"\\tool.exe\n", std::wstring(out.begin(), out.end()));
+        EXPECT_EQ(hit, out);
         EXPECT_EQ(0, status);
         EXPECT_EQ(0, pathext_reads);
     } else {
@@ -307,11 +308,11 @@ TEST_F(Lookup, AHitThatCannotBeShownExactlyEndsWithStatusOne)
         fault_scope scope(plan);
         int status;
         std::string out = run(L"prog " + name, &status);
-        std::string want = windows_utf8 ? "d1\\x\xef\xbf\xbd\\..\\tool.exe\n" : "d1\\x?\\..\\tool.exe\n";
-        if (windows_utf8 || GetACP() == 1252) {
-            EXPECT_EQ(want, out) << (windows_utf8 ? "UTF-8" : "code page 1252");
-        }
-        EXPECT_EQ(1, status) << (windows_utf8 ? "UTF-8" : "code page ") << GetACP();
+        std::string want = "d1\\x" + (windows_utf8 ? "\xef\xbf\xbd" : ansi_replacement()) +
+                           "\\..\\tool.exe\n";
+        std::string where = windows_utf8 ? "Windows' UTF-8" : "code page " + std::to_string(GetACP());
+        EXPECT_EQ(want, out) << where;
+        EXPECT_EQ(1, status) << where;
         EXPECT_EQ(1, scope.counts().writes);
     }
     SetCurrentDirectoryW(saved_cwd);
@@ -374,10 +375,10 @@ TEST_F(Lookup, ANameThatSaysWhereItStandsIsTriedThereAlone)
         std::string where(r.name.begin(), r.name.end());
         if (!r.file.empty())
             tree.file(r.file);
+        std::string want = r.out.empty() ? "Not found\n" : ansi_bytes(r.out + L"\n");
         int status;
         fault_scope scope;
         std::string out = run(L"prog -p PATHSEEK_TEST_LIST " + r.name, &status);
-        std::string want = r.out.empty() ? "Not found\n" : std::string(r.out.begin(), r.out.end()) + "\n";
         EXPECT_EQ(want, out) << where;
         EXPECT_EQ(r.out.empty() ? 1 : 0, status) << where;
         bool read_list = false;
@@ -439,6 +440,7 @@ TEST_F(Lookup, TheRedirectionSwitchServesPathOnlyAndMayBeMissingOrFail)
         table.push_back({k < 16 ? "a mixture of case of path" : "PATH with an ignorable unit",
                          fault_plan::REAL_SWITCH, lines[k].c_str(), k < 16 ? 1 : 0});
     }
+    std::string hit = ansi_bytes(d1 + L"\\tool.exe\n");
     for (const row &r : table) {
         fault_plan plan;
         plan.redirection = r.redirection;
@@ -446,7 +448,7 @@ TEST_F(Lookup, TheRedirectionSwitchServesPathOnlyAndMayBeMissingOrFail)
         int status;
         std::string out = run(r.line, &status);
         std::string line = utf8_bytes(r.line);
-        EXPECT_EQ(std::string(d1.begin(), d1.end()) + "\\tool.exe\n", out) << r.name << ": " << line;
+        EXPECT_EQ(hit, out) << r.name << ": " << line;
         EXPECT_EQ(0, status) << r.name << ": " << line;
         EXPECT_EQ(edition == 1 ? 0 : r.calls, scope.counts().switch_calls) << r.name << ": " << line;
     }

@@ -310,13 +310,15 @@ TEST_F(SearchDirList, ReportsAFinalComponentOfDotsAndBlanksAsTyped)
 // "/" names the root of the current drive (documented); under Wine a
 // leading "/" names the root of the Unix file system instead (measured).
 // Each folder is made through the very name that is searched, so it stands
-// where that name points on either.
+// where that name points on either, under a name that no other run makes.
 TEST_F(SearchDirList, KeepsALeadingSeparatorAsTyped)
 {
     tree_.file(L"Here.Exe");
     std::wstring drive = tree_.root().substr(0, 2);
-    std::wstring stored = L"PsUnit" + std::to_wstring(GetCurrentProcessId()) + L".Dir";
-    std::wstring typed = L"psunit" + std::to_wstring(GetCurrentProcessId()) + L".dir";
+    std::wstring part = unshared_part();
+    ASSERT_FALSE(part.empty()) << "the system gave no random bytes";
+    std::wstring stored = L"PsUnit" + part + L".Dir";
+    std::wstring typed = L"psunit" + part + L".dir";
     struct row {
         std::wstring name, ed3, made;
     } rows[] = {
