@@ -313,6 +313,109 @@ std::vector<size_t> places_set(unsigned bits)
     return places;
 }
 
+unsigned bit_count(unsigned bits)
+{
+    unsigned count = 0;
+    for (; bits; bits &= bits - 1)
+        count++;
+    return count;
+}
+
+// What the way at v of the choice at key needs of the other choices, so
+// that it fits as well: one set of ways on other choices for each kind
+// of best world that takes it. A reader takes, on each choice that a set
+// does not name, the first way of its line, or on a choice in conflict
+// any way that a best world takes; every combination of the ways named
+// and those is a best world, and every best world that takes the way
+// holds the ways that one of the sets names. taken holds the ways of each
+// best world on each choice, a bit each.
+std::vector<needs> needs_of(const run_judgement &j, const std::vector<world> &best,
+                            const std::vector<std::vector<unsigned>> &taken, size_t key,
+                            size_t v)
+{
+    const size_t count = j.choices.size();
+    std::vector<unsigned> read(count);
+    for (size_t d = 0; d < count; d++)
+        for (size_t w = 0; w < best.size(); w++)
+            read[d] |= j.choices[d].taken < 0 || w == 0 ? taken[w][d] : 0;
+    for (size_t d = 0; d < count; d++)
+        if (j.choices[d].taken >= 0)
+            read[d] &= ~(read[d] - 1);  // the first way only
+    auto takes_it = [&](size_t w) { return (taken[w][key] >> v & 1) != 0; };
+    // Whether every combination of a set of ways on each other choice is
+    // a best world: as many best worlds hold them as there are
+    // combinations of the rule's choices (each best world has a
+    // combination of its own), and each gives each own name all its ways.
+    auto all_best = [&](const std::vector<unsigned> &ways) {
+        size_t combinations = 1, inside = 0;
+        for (size_t d = 0; d < GENERAL; d++)
+            combinations *= d == key ? 1 : bit_count(ways[d]);
+        for (size_t w = 0; w < best.size(); w++) {
+            bool in = takes_it(w);
+            for (size_t d = 0; in && d < count; d++)
+                in = d == key || (d < GENERAL ? (taken[w][d] & ways[d]) != 0
+                                              : (ways[d] & ~taken[w][d]) == 0);
+            inside += in;
+        }
+        return inside == combinations;
+    };
+    std::vector<std::vector<unsigned>> sets;
+    // Whether a best world holds the ways that a set names.
+    auto holds = [&](const std::vector<unsigned> &ways, size_t w) {
+        for (size_t d = 0; d < count; d++)
+            if (d != key && ways[d] != read[d] && !(taken[w][d] & ways[d]))
+                return false;
+        return true;
+    };
+    for (size_t x = 0; x < best.size(); x++) {
+        if (!takes_it(x) || std::any_of(sets.begin(), sets.end(), [&](const auto &ways) {
+                return holds(ways, x);
+            }))
+            continue;
+        // That world's ways where the reader's differ, each widened by the
+        // other ways that keep every combination a best world; a set that
+        // comes to hold the reader's ways names nothing on that choice.
+        std::vector<unsigned> ways = read;
+        for (size_t d = 0; d < count; d++)
+            if (d != key && (j.choices[d].taken < 0 || !(taken[x][d] & read[d])))
+                ways[d] = taken[x][d];
+        for (size_t d = 0; d < count; d++) {
+            for (size_t u = 0; d != key && ways[d] != read[d] && u < j.choices[d].ways.size();
+                 u++) {
+                std::vector<unsigned> wider = ways;
+                wider[d] |= 1u << u;
+                if (wider[d] != ways[d] && all_best(wider))
+                    ways = wider;
+            }
+            if ((ways[d] & read[d]) == read[d])
+                ways[d] = read[d];
+        }
+        sets.push_back(ways);
+    }
+    // A set that names more than another, or narrower ways, adds nothing.
+    auto weaker = [&](const std::vector<unsigned> &a, const std::vector<unsigned> &b) {
+        for (size_t d = 0; d < count; d++)
+            if (d != key && a[d] != read[d] && (b[d] == read[d] || (b[d] & ~a[d])))
+                return false;
+        return true;
+    };
+    std::vector<needs> kept;
+    for (size_t k = 0; k < sets.size(); k++) {
+        bool needed = true;
+        for (size_t other = 0; other < sets.size() && needed; other++)
+            needed = other == k || !weaker(sets[other], sets[k]) ||
+                     (weaker(sets[k], sets[other]) && other > k);
+        if (!needed)
+            continue;
+        needs named;
+        for (size_t d = 0; d < count; d++)
+            if (d != key && sets[k][d] != read[d])
+                named.push_back({(int)d, places_set(sets[k][d])});
+        kept.push_back(named);
+    }
+    return kept;
+}
+
 // The way each choice takes in the first best world, the others that it
 // takes in some best world, and what those need of other choices.
 void take_ways(run_judgement *j, const std::vector<world> &best)
@@ -321,35 +424,17 @@ void take_ways(run_judgement *j, const std::vector<world> &best)
     for (size_t w = 0; w < best.size(); w++)
         for (size_t key = 0; key < j->choices.size(); key++)
             taken[w].push_back(ways_taken(best[w], key));
-    auto first_way = [&](size_t key) { return places_set(taken[0][key])[0]; };
     for (size_t key = 0; key < j->choices.size(); key++) {
         run_choice &c = j->choices[key];
         if (c.taken < 0)
             continue;
-        c.taken = (int)first_way(key);
+        c.taken = (int)places_set(taken[0][key])[0];
         unsigned anywhere = 0;
         for (size_t w = 0; w < best.size(); w++)
             anywhere |= taken[w][key];
         for (size_t v : places_set(anywhere & ~(1u << c.taken))) {
-            // Each other choice that goes another way than the first best
-            // world's wherever this way is taken; or, for a choice in
-            // conflict, which takes none, fewer ways than the best worlds
-            // give it.
-            std::vector<beside> with;
-            for (size_t d = 0; d < j->choices.size(); d++) {
-                unsigned beside_it = 0, all = 0;
-                for (size_t w = 0; w < best.size(); w++) {
-                    all |= taken[w][d];
-                    if (taken[w][key] >> v & 1)
-                        beside_it |= taken[w][d];
-                }
-                bool needs = j->choices[d].taken < 0 ? beside_it != all
-                                                     : !(beside_it >> first_way(d) & 1);
-                if (d != key && needs)
-                    with.push_back({(int)d, places_set(beside_it)});
-            }
             c.fitting.push_back(v);
-            c.fitting_with.push_back(with);
+            c.fitting_with.push_back(needs_of(*j, best, taken, key, v));
         }
     }
 }
@@ -487,13 +572,19 @@ std::string fitting_text(const run_judgement &j, const run_choice &c)
     std::vector<std::pair<std::string, std::vector<std::string>>> groups;
     for (size_t k = 0; k < c.fitting.size(); k++) {
         std::string with;
-        for (const beside &other : c.fitting_with[k]) {
-            const run_choice &d = j.choices[other.choice];
-            std::string ways;
-            for (size_t w : other.ways)
-                ways += (ways.empty() ? "" : " or ") + std::string(way_text(d.which, d.ways[w]));
-            with += (with.empty() ? ", with " : " and with ") + single_label(d) +
-                    (d.taken < 0 ? " (in conflict)" : "") + ": " + ways;
+        for (const needs &each : c.fitting_with[k]) {
+            std::string set;
+            for (const beside &other : each) {
+                const run_choice &d = j.choices[other.choice];
+                std::string ways;
+                for (size_t w : other.ways)
+                    ways += (ways.empty() ? "" : " or ") +
+                            std::string(way_text(d.which, d.ways[w]));
+                set += (set.empty() ? "with " : " and with ") + single_label(d) +
+                       (d.taken < 0 ? " (in conflict)" : "") + ": " + ways;
+            }
+            if (!set.empty())
+                with += (with.empty() ? ", " : ", or ") + set;
         }
         auto group = std::find_if(groups.begin(), groups.end(),
                                   [&](const auto &each) { return each.first == with; });

@@ -52,6 +52,11 @@ struct beside {
     std::vector<size_t> ways;
 };
 
+// What a way that fits as well needs: ways on other choices, beside the
+// first best world's on those that it does not name, and any way that a
+// best world takes on a choice in conflict that it does not name.
+using needs = std::vector<beside>;
+
 // One choice as the run decides it. Each of cmd's own names, in lower
 // case, typed bare or with an extension, is a choice of its own.
 struct run_choice {
@@ -68,12 +73,14 @@ struct run_choice {
     // counted under its way.
     std::vector<size_t> told;
     // The places of the other ways that it takes in some best world, and
-    // for each, the other choices, own names and choices in conflict too,
-    // that it needs: those that go another way than the first best
-    // world's in every best world that takes it, and those in conflict
-    // that go fewer ways there than in all the best worlds.
+    // for each what it needs of the other choices, own names and choices
+    // in conflict too: one needs for each kind of best world that takes
+    // it, so that every combination of the ways that one names and the
+    // others' is a best world, and every best world that takes it holds
+    // the ways that one of them names; a single one that names nothing
+    // where it needs nothing.
     std::vector<size_t> fitting;
-    std::vector<std::vector<beside>> fitting_with;
+    std::vector<std::vector<needs>> fitting_with;
 };
 
 // Cases that some best world leaves out, joined where they turn on a

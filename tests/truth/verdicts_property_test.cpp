@@ -330,6 +330,62 @@ bool starts(const std::string &line, const std::string &start)
     return line.compare(0, start.size(), start) == 0;
 }
 
+// Whether every combination of the ways that a set names, and on the
+// other choices the ways that a reader takes from the lines (read), is a
+// best world with the way at v on key: a best world takes the same way on
+// each of the rule's choices, and each own name's among its tying ways.
+bool every_combination_best(const counted_run &r, const run_judgement &j, size_t key, size_t v,
+                            const needs &set, const std::vector<std::set<size_t>> &read)
+{
+    std::vector<std::set<size_t>> ways = read;
+    for (const beside &other : set)
+        ways[other.choice] = std::set<size_t>(other.ways.begin(), other.ways.end());
+    ways[key] = {v};
+    std::vector<size_t> on(RULE_CHOICES, 0);
+    for (bool more = true; more;) {
+        bool found = false;
+        for (const world &w : r.best) {
+            bool same = w.on == on;
+            for (size_t d = RULE_CHOICES; same && d < j.choices.size(); d++)
+                for (size_t way_at : ways[d])
+                    same = same && takes(w, (int)d, way_at);
+            found = found || same;
+        }
+        bool all_in = true;
+        for (int k = 0; k < RULE_CHOICES; k++)
+            all_in = all_in && ways[k].count(on[k]);
+        if (all_in && !found)
+            return false;
+        more = false;
+        for (int k = RULE_CHOICES - 1; k >= 0 && !more; k--) {
+            more = ++on[k] < j.choices[k].ways.size();
+            if (!more)
+                on[k] = 0;
+        }
+    }
+    return true;
+}
+
+// The way lines of the choice at key: its own line, or the own names'
+// line of its form and way.
+std::vector<std::string> way_lines_of(const run_judgement &j, const std::vector<judged_case> &cases,
+                                      size_t key)
+{
+    const run_choice &c = j.choices[key];
+    std::string start =
+        c.which == choice::own_command
+            ? std::string("this cmd: own names typed ") +
+                  (c.form == own_name::bare ? "bare" : "with an extension") + ": " +
+                  way_text(c.which, c.ways[c.taken]) + ": "
+            : "this cmd: " + std::string(choice_text(c.which)) + ": " +
+                  way_text(c.which, c.ways[c.taken]) + ", ";
+    std::vector<std::string> lines;
+    for (const std::string &line : way_lines(j, cases))
+        if (starts(line, start))
+            lines.push_back(line);
+    return lines;
+}
+
 // Every promise of the judge on one run; what broke, a line each.
 std::vector<std::string> broken_promises(shell_kind shell, const std::vector<judged_case> &cases,
                                          const run_judgement &j)
@@ -378,6 +434,18 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
     expect(!left_out.empty() || in_conflict.empty(), "no choice in conflict without a conflict");
     expect(blamed.size() == in_conflict.size(), "every choice in conflict is a conflict's");
 
+    // What a reader takes of each choice: the first way of its line, or
+    // every way that a best world takes, on a choice in conflict.
+    std::vector<std::set<size_t>> read(j.choices.size());
+    for (size_t key = 0; key < j.choices.size(); key++)
+        for (const world &w : r.best)
+            for (size_t v : ways_in(w, (int)key))
+                if (in_conflict.count((int)key) || &w == &first)
+                    read[key].insert(v);
+    for (size_t key = 0; key < j.choices.size(); key++)
+        if (!in_conflict.count((int)key))
+            read[key] = {ways_in(first, (int)key)[0]};
+
     // The ways: each taken in the first best world, every other that some
     // best world takes fitting as well, with what it needs of the others.
     for (size_t key = 0; key < j.choices.size(); key++) {
@@ -399,33 +467,65 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
             continue;
         }
         for (size_t f = 0; f < c.fitting.size(); f++) {
-            std::vector<beside> needs;
-            for (size_t d = 0; d < j.choices.size(); d++) {
-                if (d == key)
-                    continue;
-                std::vector<bool> with_it(j.choices[d].ways.size()), anywhere = with_it;
-                for (const world &w : r.best) {
-                    bool beside = takes(w, (int)key, c.fitting[f]);
-                    for (size_t v : ways_in(w, (int)d)) {
-                        anywhere[v] = true;
-                        with_it[v] = with_it[v] || beside;
-                    }
+            std::string fit = on + way_text(c.which, c.ways[c.fitting[f]]) + " fits as well";
+            const std::vector<needs> &sets = c.fitting_with[f];
+            // What a reader takes of a choice that a set does not name.
+            auto ways_named = [&](const needs &set, size_t d) {
+                for (const beside &other : set)
+                    if ((size_t)other.choice == d)
+                        return std::set<size_t>(other.ways.begin(), other.ways.end());
+                return read[d];
+            };
+            for (const needs &set : sets) {
+                expect(every_combination_best(r, j, key, c.fitting[f], set, read),
+                       fit + ": every combination of the ways it names and the lines' is a best"
+                             " world");
+                for (const beside &other : set) {
+                    needs without = set;
+                    for (beside &each : without)
+                        if (each.choice == other.choice)
+                            each.ways.assign(read[other.choice].begin(),
+                                             read[other.choice].end());
+                    expect(!every_combination_best(r, j, key, c.fitting[f], without, read),
+                           fit + ": it needs what it names of " + label(j.choices[other.choice]));
+                    expect(std::set<size_t>(other.ways.begin(), other.ways.end()) !=
+                               read[other.choice],
+                           fit + ": it names of " + label(j.choices[other.choice]) +
+                               " other ways than the line's");
                 }
-                bool needed = in_conflict.count((int)d) ? with_it != anywhere
-                                                        : !with_it[ways_in(first, (int)d)[0]];
-                std::vector<size_t> ways;
-                for (size_t v = 0; v < with_it.size(); v++)
-                    if (with_it[v])
-                        ways.push_back(v);
-                if (needed)
-                    needs.push_back({(int)d, ways});
+                expect(set.size() > 0 || sets.size() == 1,
+                       fit + ": one that needs nothing is said alone");
             }
-            bool same = needs.size() == c.fitting_with[f].size();
-            for (size_t k = 0; same && k < needs.size(); k++)
-                same = needs[k].choice == c.fitting_with[f][k].choice &&
-                       needs[k].ways == c.fitting_with[f][k].ways;
-            expect(same, on + way_text(c.which, c.ways[c.fitting[f]]) +
-                             " fits as well with the other choices' ways that it needs");
+            for (const world &w : r.best) {
+                if (!takes(w, (int)key, c.fitting[f]))
+                    continue;
+                bool held = false;
+                for (const needs &set : sets) {
+                    bool holds = true;
+                    for (const beside &other : set) {
+                        std::set<size_t> ways = ways_named(set, (size_t)other.choice);
+                        holds = holds && std::any_of(ways_in(w, other.choice).begin(),
+                                                     ways_in(w, other.choice).end(),
+                                                     [&](size_t v) { return ways.count(v); });
+                    }
+                    held = held || holds;
+                }
+                expect(held, fit + ": every best world that takes it holds what one of its sets"
+                                   " names");
+            }
+            // The line says what each set names.
+            for (const std::string &line : way_lines_of(j, cases, key))
+                for (const needs &set : sets)
+                    for (const beside &other : set) {
+                        const run_choice &d = j.choices[other.choice];
+                        std::string ways;
+                        for (size_t v : other.ways)
+                            ways += (ways.empty() ? "" : " or ") +
+                                    std::string(way_text(d.which, d.ways[v]));
+                        expect(line.find("with " + label(d) + (d.taken < 0 ? " (in conflict)" : "") +
+                                         ": " + ways) != std::string::npos,
+                               fit + ": its line names what it needs: " + line);
+                    }
         }
     }
 
@@ -779,10 +879,13 @@ std::vector<std::string> ways_of(const run_judgement &j)
         std::string each = label(c) + ": " + std::to_string(c.taken);
         for (size_t f = 0; f < c.fitting.size(); f++) {
             each.append("; ").append(std::to_string(c.fitting[f]));
-            for (const beside &other : c.fitting_with[f]) {
-                each.append(" with ").append(std::to_string(other.choice)).append(":");
-                for (size_t w : other.ways)
-                    each.append(" ").append(std::to_string(w));
+            for (const needs &set : c.fitting_with[f]) {
+                each.append(" or");
+                for (const beside &other : set) {
+                    each.append(" with ").append(std::to_string(other.choice)).append(":");
+                    for (size_t w : other.ways)
+                        each.append(" ").append(std::to_string(w));
+                }
             }
         }
         said.push_back(each);

@@ -921,6 +921,21 @@ every_world_tables every_world()
     sub_where_it_stands.path = A;
     sub_where_it_stands.tree = {A + L"\\sub\\x.exe"};
     sub_where_it_stands.way = "relative name with a folder part: tried where it stands";
+    // sub\\x past A's folder sub\\x.com, then a long folder's and B's
+    // sub\\x.com, and nothing ran: tried where it stands alone, or under
+    // the list with the folder the end of the search, or passed over with
+    // the limit's end of the search; each pair is a way of its own.
+    const std::wstring l263_sub = long_for(263, 9);
+    const tree_case sub_past_folder = {"sub\\x past a folder sub\\x.com and a long folder",
+                                       {A + L"\\sub\\x.com\\", l263_sub + L"\\sub\\x.com",
+                                        B + L"\\sub\\x.com"},
+                                       CUR,
+                                       A + L";" + l263_sub + L";" + B,
+                                       L".COM",
+                                       L"sub\\x",
+                                       NOTHING,
+                                       verdict::by_design,
+                                       nullptr};
     tree_case past_empty_beside_conflict = folder_past_empty;
     past_empty_beside_conflict.expected = verdict::beyond;
     past_empty_beside_conflict.way = "empty element";
@@ -985,6 +1000,25 @@ every_world_tables every_world()
         "this cmd: own names matched with the name typed: without regard to language and in the"
         " user's locale fit alike: the user's locale took each name typed for its own";
     t.lines = {
+        // Also tried under the list fits only beside the folder's end of
+        // the search, or beside the limit's with either other way of the
+        // folder: two sets, each of whose combinations is a best world.
+        {"a way that fits beside one of two sets of other ways", s::windows, {sub_past_folder},
+         {"by design, 1: a relative name with a folder part: tried where it stands alone",
+          "this cmd: a folder named like a candidate: counts as a hit, 1 case; passed over and the"
+          " end of the search fit as well",
+          "this cmd:   nothing ran in 1 of them: status 9009, \"'x' is not recognized as an"
+          " internal or external command,\", 1 case",
+          "this cmd: a relative name with a folder part: tried where it stands alone, 1 case; also"
+          " tried under the list fits as well, with a folder named like a candidate: passed over"
+          " or the end of the search and with a place joined with a candidate past 259 units: the"
+          " end of the search, or with a folder named like a candidate: the end of the search",
+          "this cmd:   nothing ran in 1 of them: status 9009, \"'x' is not recognized as an"
+          " internal or external command,\", 1 case",
+          "this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
+          " 1 case; the end of the search and seen at any length fit as well",
+          "this cmd:   nothing ran in 1 of them: status 9009, \"'x' is not recognized as an"
+          " internal or external command,\", 1 case"}},
         // Beside a folder in conflict, the case that needs no one way alone
         // counts under the limit, which its line counts.
         {"a case that needs no one way, beside a folder in conflict", s::windows,
