@@ -386,6 +386,20 @@ std::vector<std::string> way_lines_of(const run_judgement &j, const std::vector<
     return lines;
 }
 
+// The ways that each Wine version's cmd was measured to take, which a
+// case counted under is beyond this cmd; Windows and another Wine have
+// none.
+bool wine_own(shell_kind shell, choice which, way w)
+{
+    if (shell == shell_kind::wine_8_0)
+        return (which == choice::limit && w == way::wine_8_0_limit) ||
+               (which == choice::empty_element && w == way::ends_at_empty_element);
+    if (shell == shell_kind::wine_10_0)
+        return (which == choice::limit && w == way::wine_10_0_limit) ||
+               (which == choice::letter && w == way::misses_letter);
+    return false;
+}
+
 // Every promise of the judge on one run; what broke, a line each.
 std::vector<std::string> broken_promises(shell_kind shell, const std::vector<judged_case> &cases,
                                          const run_judgement &j)
@@ -409,19 +423,40 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
 
     // The conflicts: every case that a best world leaves out, and every
     // choice that it turns on there.
+    // Where no one choice alone would change a left-out case's answer
+    // there, every choice that it turns on under some ways; and only those
+    // that some such case draws in are in conflict.
     std::set<size_t> left_out, conflict_cases;
-    for (size_t n = 0; n < cases.size(); n++)
+    std::set<int> drawn_in;
+    for (size_t n = 0; n < cases.size(); n++) {
+        const case_table &t = cases[n].table;
+        auto turns_anywhere = [&] {
+            std::set<int> keys;
+            for (size_t position = 0; position < t.answers.size(); position++)
+                for (size_t p = 0; p < t.in_play.size(); p++)
+                    if (turns_at(t, places_of(t, position), p))
+                        keys.insert(r.keys[n][p]);
+            return keys;
+        };
         for (size_t position : r.in_best[n]) {
-            std::vector<size_t> places = places_of(cases[n].table, position);
+            std::vector<size_t> places = places_of(t, position);
             if (!r.explicable[n] || r.explains[n][position])
                 continue;
             left_out.insert(n);
+            std::set<int> turned;
             for (size_t p = 0; p < places.size(); p++)
-                if (turns_at(cases[n].table, places, p))
-                    expect(in_conflict.count(r.keys[n][p]),
-                           "case " + std::to_string(n) + ", left out by a best world, turns there"
-                           " on " + label(j.choices[r.keys[n][p]]) + ", which is not in conflict");
+                if (turns_at(t, places, p))
+                    turned.insert(r.keys[n][p]);
+            for (int key : turned.empty() ? turns_anywhere() : turned) {
+                drawn_in.insert(key);
+                expect(in_conflict.count(key),
+                       "case " + std::to_string(n) + ", left out by a best world, turns there on " +
+                           label(j.choices[key]) + ", which is not in conflict");
+            }
         }
+    }
+    expect(drawn_in == in_conflict, "only the choices that a left-out case draws in are in"
+                                    " conflict");
     std::set<int> blamed;
     for (const conflict &each : j.conflicts) {
         conflict_cases.insert(each.cases.begin(), each.cases.end());
@@ -529,7 +564,9 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
         }
     }
 
-    // Each case's verdict.
+    // Each case's verdict: agreed, excused where every condition of an
+    // excuse holds and only there, and counted under a way that plays a
+    // part in the first best world.
     for (size_t n = 0; n < cases.size(); n++) {
         const judged_case &k = cases[n];
         const case_verdict &v = j.verdicts[n];
@@ -543,21 +580,49 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
         }
         expect((v.outcome == verdict::agreed) == all_agree,
                at + "agreed where every program names what cmd ran, and only there");
+        bool every_best = true, clear_of_conflict = true;
+        for (size_t position : r.in_best[n]) {
+            std::vector<size_t> places = places_of(k.table, position);
+            every_best = every_best && r.explains[n][position];
+            for (size_t p = 0; p < places.size(); p++)
+                clear_of_conflict = clear_of_conflict && (!turns_at(k.table, places, p) ||
+                                                          !in_conflict.count(r.keys[n][p]));
+        }
+        // The choices that play a part in the first best world: off the
+        // rule's way there, and in some set of such choices whose return
+        // to the rule's ways leaves the case unexplained, where the set
+        // without it does not.
+        std::vector<size_t> run = places_in(r, n, first, own_places(r, n, first)[0]), off;
+        for (size_t q = 0; q < run.size(); q++)
+            if (run[q] != 0)
+                off.push_back(q);
+        auto explained_back = [&](size_t set) {
+            std::vector<size_t> places = run;
+            for (size_t b = 0; b < off.size(); b++)
+                if (set >> b & 1)
+                    places[off[b]] = 0;
+            return r.explains[n][combination(k.table, places)];
+        };
+        std::vector<bool> part(run.size()), alone(run.size());
+        for (size_t b = 0; b < off.size(); b++) {
+            alone[off[b]] = !explained_back((size_t)1 << b);
+            for (size_t set = 0; set < (size_t)1 << off.size(); set++)
+                part[off[b]] = part[off[b]] || (!(set >> b & 1) && explained_back(set) &&
+                                                !explained_back(set | (size_t)1 << b));
+        }
+        bool a_part = false;
+        for (size_t q : off)
+            a_part = a_part || (part[q] && !in_conflict.count(r.keys[n][q]));
+        bool excusable = !all_agree && all_in_rule && r.explicable[n] && every_best &&
+                         clear_of_conflict && a_part;
+        expect(excused(v.outcome) == excusable,
+               at + "excused where the programs name the rule's answer, every best world"
+                    " explains it, it turns in none on a choice in conflict and a choice that"
+                    " takes a way plays a part; and only there");
         if (!excused(v.outcome)) {
             expect(v.counted < 0, at + "counted under no way");
             continue;
         }
-        expect(r.explicable[n], at + "some combination explains what cmd did");
-        expect(all_in_rule, at + "each program names what cmd ran or the rule's answer");
-        for (size_t position : r.in_best[n]) {
-            std::vector<size_t> places = places_of(k.table, position);
-            expect(r.explains[n][position], at + "every best world explains it");
-            for (size_t p = 0; p < places.size(); p++)
-                expect(!turns_at(k.table, places, p) || !in_conflict.count(r.keys[n][p]),
-                       at + "it turns in a best world on a choice in conflict");
-        }
-        // The way it is counted under plays a part in the first best world.
-        std::vector<size_t> run = places_in(r, n, first, own_places(r, n, first)[0]);
         size_t p = 0;
         while (p < r.keys[n].size() && r.keys[n][p] != v.counted)
             p++;
@@ -567,33 +632,9 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
                                   " rule's");
             continue;
         }
-        std::vector<size_t> off;
-        for (size_t q = 0; q < run.size(); q++)
-            if (run[q] != 0)
-                off.push_back(q);
-        auto explained_back = [&](const std::vector<size_t> &back) {
-            std::vector<size_t> places = run;
-            for (size_t q : back)
-                places[q] = 0;
-            return r.explains[n][combination(k.table, places)];
-        };
-        bool part = false;
-        for (size_t set = 0; set < (size_t)1 << off.size(); set++) {
-            std::vector<size_t> back;
-            bool with_it = false;
-            for (size_t b = 0; b < off.size(); b++)
-                if (set >> b & 1) {
-                    back.push_back(off[b]);
-                    with_it = with_it || off[b] == p;
-                }
-            if (!with_it || explained_back(back))
-                continue;
-            back.erase(std::find(back.begin(), back.end(), p));
-            part = part || explained_back(back);
-        }
-        expect(part, at + "a set that needs the way it is counted under");
+        expect(part[p], at + "a set that needs the way it is counted under");
         for (size_t q : off)
-            if (!explained_back({q}) && !in_conflict.count(r.keys[n][q])) {
+            if (alone[q] && !in_conflict.count(r.keys[n][q])) {
                 expect(q == p, at + "counted under the first way needed alone");
                 break;
             }
@@ -601,8 +642,8 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
         expect((size_t)c.taken == run[p], at + "counted under the first best world's way");
         expect(std::find(c.told.begin(), c.told.end(), n) != c.told.end(),
                at + "the line of its way counts it");
-        expect((v.outcome == verdict::beyond) == measured_of_wine(c.ways[c.taken]),
-               at + "beyond this cmd under a Wine's measured way alone");
+        expect((v.outcome == verdict::beyond) == wine_own(shell, c.which, c.ways[c.taken]),
+               at + "beyond this cmd under a measured Wine's own way alone");
     }
 
     // The count lines add up to the verdicts, each no more than its way's
@@ -616,7 +657,7 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
     std::set<std::string> measured;
     for (int which = 0; which < CHOICE_COUNT; which++)
         for (way w : ways_offered(shell, (choice)which))
-            if (measured_of_wine(w))
+            if (wine_own(shell, (choice)which, w))
                 measured.insert(std::string(choice_text((choice)which)) + ": " +
                                 way_text((choice)which, w));
     for (const std::string &line : counts) {
