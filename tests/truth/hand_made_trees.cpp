@@ -128,6 +128,48 @@ std::vector<std::string> lines_of(const run_judgement &j, const std::vector<judg
     return lines;
 }
 
+namespace {
+
+// A conflict's line, its cases named by their places in their first
+// order, in the order of those.
+std::string first_numbers(const std::string &line, const std::vector<size_t> &order)
+{
+    size_t open = line.find('('), close = line.find(')');
+    const std::string inside = line.substr(open + 1, close - open - 1);
+    std::vector<size_t> first;
+    for (size_t at = 0; at < inside.size();) {
+        size_t end = inside.find(", ", at);
+        first.push_back(order[std::stoul(inside.substr(at, end - at))]);
+        at = end == std::string::npos ? inside.size() : end + 2;
+    }
+    std::sort(first.begin(), first.end());
+    return line.substr(0, open + 1) + numbers(first) + line.substr(close);
+}
+
+}  // namespace
+
+std::vector<std::string> ways_said(const run_judgement &j)
+{
+    std::vector<std::string> said;
+    for (const run_choice &c : j.choices) {
+        std::string each = text(c.own) + " " + choice_text(c.which) + ": " +
+                           std::to_string(c.taken);
+        for (size_t f = 0; f < c.fitting.size(); f++) {
+            each.append("; ").append(std::to_string(c.fitting[f]));
+            for (const needs &set : c.fitting_with[f]) {
+                each.append(" or");
+                for (const beside &other : set) {
+                    each.append(" with ").append(std::to_string(other.choice)).append(":");
+                    for (size_t w : other.ways)
+                        each.append(" ").append(std::to_string(w));
+                }
+            }
+        }
+        said.push_back(each);
+    }
+    return said;
+}
+
 std::vector<std::string> said_in_order(const run_judgement &j,
                                        const std::vector<judged_case> &judged,
                                        const std::vector<size_t> &order)
@@ -137,18 +179,36 @@ std::vector<std::string> said_in_order(const run_judgement &j,
         said[order[k]] = verdict_name(j.verdicts[k].outcome) + std::string(", ") + counted_as(j, k);
     for (const std::string &line : count_lines(j))
         said.push_back(line);
-    for (const std::string &line : way_lines(j, judged))
-        if (line.find("this cmd:   case ") != 0 && line.find("this cmd: in conflict") != 0)
-            said.push_back(line);
+    // Each conflict's lines as one, its cases named by their first places,
+    // what each needs in the order of those; the conflicts in their order.
     std::vector<std::string> conflicts;
-    for (const conflict &each : j.conflicts) {
-        std::vector<size_t> first;
-        for (size_t k : each.cases)
-            first.push_back(order[k]);
-        std::sort(first.begin(), first.end());
-        conflicts.push_back("in conflict: " + numbers(first));
+    std::vector<std::pair<size_t, std::string>> needs_lines;
+    auto close_conflict = [&] {
+        std::sort(needs_lines.begin(), needs_lines.end());
+        for (const auto &each : needs_lines)
+            conflicts.back() += "\n" + each.second;
+        needs_lines.clear();
+    };
+    const std::string needs_start = "this cmd:   case ";
+    for (const std::string &line : way_lines(j, judged)) {
+        if (line.find("this cmd: in conflict") == 0) {
+            if (!conflicts.empty())
+                close_conflict();
+            conflicts.push_back(first_numbers(line, order));
+        } else if (line.find(needs_start) == 0) {
+            size_t n = order[std::stoul(line.substr(needs_start.size()))];
+            needs_lines.push_back(
+                {n, needs_start + std::to_string(n) +
+                        line.substr(line.find(' ', needs_start.size()))});
+        } else {
+            said.push_back(line);
+        }
     }
+    if (!conflicts.empty())
+        close_conflict();
     std::sort(conflicts.begin(), conflicts.end());
     said.insert(said.end(), conflicts.begin(), conflicts.end());
+    for (const std::string &line : ways_said(j))
+        said.push_back(line);
     return said;
 }

@@ -91,11 +91,15 @@ std::string counted_as(const run_judgement &j, size_t n);
 // The count lines, then the way lines.
 std::vector<std::string> lines_of(const run_judgement &j, const std::vector<judged_case> &cases);
 
+// Each choice's way taken, and the ways that fit as well with what they
+// need, by their places.
+std::vector<std::string> ways_said(const run_judgement &j);
+
 // What the judgement of cases in another order says (order[k] is the
 // place in their first order of the case judged at k), the cases named
 // by their first places: each case's verdict and the line that counts
-// it, then the lines but those that name a case by its number, then each
-// conflict's cases.
+// it, the lines, those of each conflict together with its cases named so,
+// and each choice's ways with what they need.
 std::vector<std::string> said_in_order(const run_judgement &j,
                                        const std::vector<judged_case> &judged,
                                        const std::vector<size_t> &order);

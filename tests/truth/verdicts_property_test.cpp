@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <set>
@@ -31,6 +32,14 @@ constexpr int RULE_CHOICES = (int)choice::own_command;
 const shell_kind SHELLS[] = {shell_kind::windows, shell_kind::wine_8_0, shell_kind::wine_10_0,
                              shell_kind::other_wine};
 const char *const SHELL_NAMES[] = {"Windows", "Wine 8.0", "Wine 10.0", "another Wine"};
+
+int shell_place(shell_kind shell)
+{
+    return (int)(std::find(std::begin(SHELLS), std::end(SHELLS), shell) - std::begin(SHELLS));
+}
+
+// The run that is being judged, for the message of a stop out of range.
+std::string current_run;
 
 // A case of the pool, with its table under each shell worked out once.
 struct shape {
@@ -87,9 +96,7 @@ const case_pool &the_pool()
         std::vector<run_row> runs = hand_made_runs();
         runs.push_back({"cases that turn on nothing", shell_kind::windows, inert_cases()});
         for (const run_row &run : runs) {
-            p.runs.push_back({(int)(std::find(std::begin(SHELLS), std::end(SHELLS), run.shell) -
-                                    std::begin(SHELLS)),
-                              {}});
+            p.runs.push_back({shell_place(run.shell), {}});
             for (const tree_case &row : run.cases) {
                 auto known = seen.find(shape_key(row));
                 if (known == seen.end()) {
@@ -164,6 +171,8 @@ struct counted_run {
     size_t fewest = 0;
     // Per case: the combinations that the best worlds give it, each once.
     std::vector<std::set<size_t>> in_best;
+    // Each best world by its ways on the rule's choices.
+    std::map<std::vector<size_t>, size_t> world_at;
 };
 
 // A case's places in a world, its own name on the way at own.
@@ -218,11 +227,12 @@ counted_run count_worlds(const run_judgement &j, const std::vector<judged_case> 
     r.fewest = SIZE_MAX;
     world w;
     w.on.assign(RULE_CHOICES, 0);
+    std::vector<std::vector<size_t>> out(j.choices.size() - RULE_CHOICES);
+    w.own.resize(out.size());
     for (bool more = true; more;) {
         size_t left = 0;
-        std::vector<std::vector<size_t>> out(j.choices.size() - RULE_CHOICES);
         for (size_t key = RULE_CHOICES; key < j.choices.size(); key++)
-            out[key - RULE_CHOICES].resize(j.choices[key].ways.size());
+            out[key - RULE_CHOICES].assign(j.choices[key].ways.size(), 0);
         for (size_t n = 0; n < cases.size(); n++) {
             if (!r.explicable[n])
                 continue;
@@ -237,9 +247,9 @@ counted_run count_worlds(const run_judgement &j, const std::vector<judged_case> 
             for (size_t v = 0; v < counts.size(); v++)
                 counts[v] += !r.explains[n][position_in(r, cases[n].table, n, w, v)];
         }
-        w.own.assign(out.size(), {});
         for (size_t own = 0; own < out.size(); own++) {
             size_t least = *std::min_element(out[own].begin(), out[own].end());
+            w.own[own].clear();
             for (size_t v = 0; v < out[own].size(); v++)
                 if (out[own][v] == least)
                     w.own[own].push_back(v);
@@ -249,19 +259,21 @@ counted_run count_worlds(const run_judgement &j, const std::vector<judged_case> 
             r.best.clear();
             r.fewest = left;
         }
-        if (left == r.fewest) {
+        if (left == r.fewest)
             r.best.push_back(w);
-            for (size_t v : w.on)
-                r.best.back().ways.push_back({v});
-            for (const std::vector<size_t> &ties : w.own)
-                r.best.back().ways.push_back(ties);
-        }
         more = false;
         for (int k = RULE_CHOICES - 1; k >= 0 && !more; k--) {
             more = ++w.on[k] < j.choices[k].ways.size();
             if (!more)
                 w.on[k] = 0;
         }
+    }
+    for (size_t w = 0; w < r.best.size(); w++) {
+        for (size_t v : r.best[w].on)
+            r.best[w].ways.push_back({v});
+        for (const std::vector<size_t> &ties : r.best[w].own)
+            r.best[w].ways.push_back(ties);
+        r.world_at[r.best[w].on] = w;
     }
     r.in_best.resize(cases.size());
     for (size_t n = 0; n < cases.size(); n++)
@@ -341,26 +353,30 @@ bool every_combination_best(const counted_run &r, const run_judgement &j, size_t
     for (const beside &other : set)
         ways[other.choice] = std::set<size_t>(other.ways.begin(), other.ways.end());
     ways[key] = {v};
-    std::vector<size_t> on(RULE_CHOICES, 0);
-    for (bool more = true; more;) {
-        bool found = false;
-        for (const world &w : r.best) {
-            bool same = w.on == on;
-            for (size_t d = RULE_CHOICES; same && d < j.choices.size(); d++)
-                for (size_t way_at : ways[d])
-                    same = same && takes(w, (int)d, way_at);
-            found = found || same;
-        }
-        bool all_in = true;
-        for (int k = 0; k < RULE_CHOICES; k++)
-            all_in = all_in && ways[k].count(on[k]);
-        if (all_in && !found)
+    // Each combination of the ways on the rule's choices in turn, the last
+    // choice's moving fastest.
+    std::vector<std::set<size_t>::const_iterator> at;
+    std::vector<size_t> on;
+    for (int k = 0; k < RULE_CHOICES; k++) {
+        if (ways[k].empty())
             return false;
+        at.push_back(ways[k].begin());
+        on.push_back(*ways[k].begin());
+    }
+    for (bool more = true; more;) {
+        auto found = r.world_at.find(on);
+        if (found == r.world_at.end())
+            return false;
+        for (size_t d = RULE_CHOICES; d < j.choices.size(); d++)
+            for (size_t way_at : ways[d])
+                if (!takes(r.best[found->second], (int)d, way_at))
+                    return false;
         more = false;
         for (int k = RULE_CHOICES - 1; k >= 0 && !more; k--) {
-            more = ++on[k] < j.choices[k].ways.size();
+            more = ++at[k] != ways[k].end();
             if (!more)
-                on[k] = 0;
+                at[k] = ways[k].begin();
+            on[k] = *at[k];
         }
     }
     return true;
@@ -368,8 +384,8 @@ bool every_combination_best(const counted_run &r, const run_judgement &j, size_t
 
 // The way lines of the choice at key: its own line, or the own names'
 // line of its form and way.
-std::vector<std::string> way_lines_of(const run_judgement &j, const std::vector<judged_case> &cases,
-                                      size_t key)
+std::vector<std::string> way_lines_of(const run_judgement &j,
+                                      const std::vector<std::string> &all_lines, size_t key)
 {
     const run_choice &c = j.choices[key];
     std::string start =
@@ -380,7 +396,7 @@ std::vector<std::string> way_lines_of(const run_judgement &j, const std::vector<
             : "this cmd: " + std::string(choice_text(c.which)) + ": " +
                   way_text(c.which, c.ways[c.taken]) + ", ";
     std::vector<std::string> lines;
-    for (const std::string &line : way_lines(j, cases))
+    for (const std::string &line : all_lines)
         if (starts(line, start))
             lines.push_back(line);
     return lines;
@@ -469,6 +485,8 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
     expect(!left_out.empty() || in_conflict.empty(), "no choice in conflict without a conflict");
     expect(blamed.size() == in_conflict.size(), "every choice in conflict is a conflict's");
 
+    const std::vector<std::string> lines = way_lines(j, cases);
+
     // What a reader takes of each choice: the first way of its line, or
     // every way that a best world takes, on a choice in conflict.
     std::vector<std::set<size_t>> read(j.choices.size());
@@ -549,7 +567,7 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
                                    " names");
             }
             // The line says what each set names.
-            for (const std::string &line : way_lines_of(j, cases, key))
+            for (const std::string &line : way_lines_of(j, lines, key))
                 for (const needs &set : sets)
                     for (const beside &other : set) {
                         const run_choice &d = j.choices[other.choice];
@@ -648,7 +666,7 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
 
     // The count lines add up to the verdicts, each no more than its way's
     // line; no nothing-ran line counts a case whose own command ran.
-    const std::vector<std::string> counts = count_lines(j), lines = way_lines(j, cases);
+    const std::vector<std::string> counts = count_lines(j);
     size_t by_design = 0, beyond = 0, counted_by_design = 0, counted_beyond = 0;
     for (const case_verdict &v : j.verdicts) {
         by_design += v.outcome == verdict::by_design;
@@ -738,10 +756,10 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
 }
 
 // A path as a row writes it: under the tables' root, T.
-std::string row_text(const std::wstring &path)
+std::string row_text(std::wstring path)
 {
-    if (path.compare(0, T.size(), T) == 0)
-        return "T" + text(path.substr(T.size()));
+    for (size_t at; (at = path.find(T)) != std::wstring::npos;)
+        path.replace(at, T.size(), L"T");
     return text(path);
 }
 
@@ -893,8 +911,6 @@ drawn_run draw_run(unsigned seed)
     return d;
 }
 
-// The run that is being judged, for the message of a stop out of range.
-std::string current_run;
 
 extern "C" void on_abort(int)
 {
@@ -911,35 +927,14 @@ std::vector<std::string> verdicts_of(const run_judgement &j)
     return said;
 }
 
-// The ways of each choice: taken, and each that fits as well with what
-// it needs.
-std::vector<std::string> ways_of(const run_judgement &j)
-{
-    std::vector<std::string> said;
-    for (const run_choice &c : j.choices) {
-        std::string each = label(c) + ": " + std::to_string(c.taken);
-        for (size_t f = 0; f < c.fitting.size(); f++) {
-            each.append("; ").append(std::to_string(c.fitting[f]));
-            for (const needs &set : c.fitting_with[f]) {
-                each.append(" or");
-                for (const beside &other : set) {
-                    each.append(" with ").append(std::to_string(other.choice)).append(":");
-                    for (size_t w : other.ways)
-                        each.append(" ").append(std::to_string(w));
-                }
-            }
-        }
-        said.push_back(each);
-    }
-    return said;
-}
-
 // The relations between the run and another run of the same cases: in
 // another order; with one repeated, where the run has no conflict; with a
 // case that turns on nothing added.
+
 std::vector<std::string> broken_relations(const drawn_run &d, const run_judgement &j,
                                           std::mt19937 &rng)
 {
+    const std::string run = current_run;
     std::vector<std::string> broken;
     std::vector<size_t> order(d.cases.size());
     for (size_t n = 0; n < order.size(); n++)
@@ -949,6 +944,7 @@ std::vector<std::string> broken_relations(const drawn_run &d, const run_judgemen
     std::vector<judged_case> shuffled;
     for (size_t n : order)
         shuffled.push_back(d.cases[n]);
+    current_run = run + "  its cases in the order " + numbers(order) + "\n";
     if (said_in_order(judge_run(d.shell, shuffled), shuffled, order) != first)
         broken.push_back("the same cases in the order " + numbers(order) + " say otherwise");
 
@@ -956,10 +952,11 @@ std::vector<std::string> broken_relations(const drawn_run &d, const run_judgemen
         size_t again = rng() % d.cases.size();
         std::vector<judged_case> more = d.cases;
         more.push_back(d.cases[again]);
+        current_run = run + "  case " + std::to_string(again) + " again at its end\n";
         const run_judgement k = judge_run(d.shell, more);
         std::vector<std::string> expected = verdicts_of(j);
         expected.push_back(expected[again]);
-        if (verdicts_of(k) != expected || ways_of(k) != ways_of(j))
+        if (verdicts_of(k) != expected || ways_said(k) != ways_said(j))
             broken.push_back("case " + std::to_string(again) +
                              " repeated changes a verdict or a way");
     }
@@ -968,11 +965,14 @@ std::vector<std::string> broken_relations(const drawn_run &d, const run_judgemen
     for (size_t s = 0; s < pool().size(); s++)
         if (pool()[s].inert)
             inert.push_back(s);
-    judged_case added = pool()[inert[rng() % inert.size()]].under[(int)d.shell];
+    size_t inert_at = inert[rng() % inert.size()];
+    judged_case added = pool()[inert_at].under[shell_place(d.shell)];
     added.cmd = std::vector<answer>{ran(added.table.answers[0].file), NOTHING, SILENT,
                                     unreadable()}[rng() % 4];
     added.programs = {ran(added.table.answers[0].file), ran(added.table.answers[0].file)};
     size_t at = rng() % (d.cases.size() + 1);
+    current_run = run + "  added at " + std::to_string(at) + ": \"" + pool()[inert_at].row.name +
+                  "\", cmd: " + answer_text(added.cmd) + "\n";
     std::vector<judged_case> with_it = d.cases;
     with_it.insert(with_it.begin() + (std::ptrdiff_t)at, added);
     std::vector<std::string> before = verdicts_of(j), after;
@@ -988,14 +988,21 @@ std::vector<std::string> broken_relations(const drawn_run &d, const run_judgemen
     return broken;
 }
 
+// PATHSEEK_VERDICT_SEED=N runs seed N alone and prints it, so that a run
+// that failed can be read whole and turned into a row.
 TEST(VerdictProperties, EveryPromiseOnGeneratedRuns)
 {
     ASSERT_FALSE(pool().empty());
+    unsigned first = 1, last = RUNS;
+    if (const char *one = std::getenv("PATHSEEK_VERDICT_SEED"))
+        first = last = (unsigned)std::strtoul(one, nullptr, 10);
     std::signal(SIGABRT, on_abort);
     unsigned failed = 0;
-    for (unsigned seed = 1; seed <= RUNS && failed < 5; seed++) {
+    for (unsigned seed = first; seed <= last && failed < 5; seed++) {
         drawn_run d = draw_run(seed);
         current_run = run_text(seed, d.shell, d.cases, d.shapes);
+        if (first == last)
+            std::printf("%s", current_run.c_str());
         std::mt19937 rng(seed ^ 0x9e3779b9u);
         const run_judgement j = judge_run(d.shell, d.cases);
         std::vector<std::string> broken = broken_promises(d.shell, d.cases, j);
