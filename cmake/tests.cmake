@@ -18,10 +18,11 @@ add_library(test_support STATIC
     tests/support/run_program.cpp
     tests/support/platform.cpp)
 target_link_libraries(test_support PUBLIC gtest)
-# Test code has the standard library check every index and iterator, so
-# that a read out of range stops the test with a message instead of
-# printing a wrong line. Every test program links test_support; the
-# programs' own objects use nothing of the library.
+# Test code has the standard library check each index into its
+# containers (operator[], front, back and the like; not iterators, nor
+# plain arrays), so that a read out of range there stops the test with a
+# message instead of printing a wrong line. Every test program links
+# test_support; the programs' own objects use nothing of the library.
 target_compile_definitions(test_support PUBLIC _GLIBCXX_ASSERTIONS)
 
 # One Wine prefix serves every build tree that the scripts test.

@@ -15,7 +15,8 @@
 // some ways) is in conflict and takes no way: it excuses none of the
 // cases that turn on it in a best world, and counts none. The verdicts,
 // the counts and the ways are the same in any order of the cases; only
-// the numbers by which a conflict's lines name its cases follow it.
+// the numbers by which a conflict's lines name its cases follow it, and
+// with them the order of those lines.
 #pragma once
 
 #include <string>

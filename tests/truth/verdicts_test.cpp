@@ -936,6 +936,31 @@ every_world_tables every_world()
                                        NOTHING,
                                        verdict::by_design,
                                        nullptr};
+    // The limit in conflict: two cases end the search at a long folder, a
+    // third goes on past it. rem ran its own command and wrote nothing,
+    // from the current folder and from one of 258, where the limit's end
+    // of the search would explain it too: it counts under rem's own way.
+    tree_case limit_ends_lost = limit_ends, limit_goes_on = limit_ends;
+    limit_ends_lost.expected = verdict::differed;
+    limit_ends_lost.way = nullptr;
+    limit_goes_on.name = "a long folder's x.exe, B's ran";
+    limit_goes_on.cmd = ran(B + L"\\x.exe");
+    limit_goes_on.expected = verdict::agreed;
+    limit_goes_on.way = nullptr;
+    const tree_case rem_silent = {"rem, nothing written",
+                                  {A + L"\\rem.exe"},
+                                  CUR,
+                                  A,
+                                  exe,
+                                  L"rem",
+                                  SILENT,
+                                  verdict::by_design,
+                                  "run as its own command",
+                                  false,
+                                  own_name::bare};
+    tree_case rem_deep_silent = rem_silent;
+    rem_deep_silent.name = "rem from a current folder of 258, nothing written";
+    rem_deep_silent.cwd = deep258;
     tree_case past_empty_beside_conflict = folder_past_empty;
     past_empty_beside_conflict.expected = verdict::beyond;
     past_empty_beside_conflict.way = "empty element";
@@ -991,6 +1016,8 @@ every_world_tables every_world()
         // though another way of another choice would make it matter.
         {"a way that plays no part counts no case", s::windows,
          {folder_passed, sub_where_it_stands, limit_ends, deep_sub_folder}},
+        {"an own way counted beside the limit in conflict", s::windows,
+         {limit_ends_lost, limit_ends_lost, limit_goes_on, rem_silent, rem_deep_silent}},
     };
 
     const std::string nothing_ran =
