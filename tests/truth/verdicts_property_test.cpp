@@ -416,32 +416,34 @@ bool wine_own(shell_kind shell, choice which, way w)
     return false;
 }
 
-// Every promise of the judge on one run; what broke, a line each.
-std::vector<std::string> broken_promises(shell_kind shell, const std::vector<judged_case> &cases,
-                                         const run_judgement &j)
+// One run as the checks read it: the judge's answer, the best worlds
+// counted here, the choices in conflict, what a reader takes of each
+// choice from the lines, and the lines.
+struct run_view {
+    shell_kind shell;
+    const std::vector<judged_case> &cases;
+    const run_judgement &j;
+    counted_run r;
+    std::set<int> in_conflict;
+    std::vector<std::set<size_t>> read;
+    std::vector<std::string> lines;
+};
+
+// The conflicts and the choices drawn into them.
+void check_conflicts(const run_view &v, std::vector<std::string> *broken)
 {
-    std::vector<std::string> broken;
+    const std::vector<judged_case> &cases = v.cases;
+    const run_judgement &j = v.j;
+    const counted_run &r = v.r;
+    const std::set<int> &in_conflict = v.in_conflict;
     auto expect = [&](bool kept, const std::string &promise) {
         if (!kept)
-            broken.push_back(promise);
+            broken->push_back(promise);
     };
-    if (j.verdicts.size() != cases.size() || j.facts.size() != cases.size())
-        return {"a verdict for each case"};
-    for (int k = 0; k < RULE_CHOICES; k++)
-        if (j.choices[k].which != (choice)k || j.choices[k].ways != ways_offered(shell, (choice)k))
-            return {"the rule's choices first, each with the ways offered"};
-    const counted_run r = count_worlds(j, cases);
-    const world &first = r.best[0];
-    std::set<int> in_conflict;
-    for (size_t key = 0; key < j.choices.size(); key++)
-        if (j.choices[key].taken < 0)
-            in_conflict.insert((int)key);
-
-    // The conflicts: every case that a best world leaves out, and every
-    // choice that it turns on there.
-    // Where no one choice alone would change a left-out case's answer
-    // there, every choice that it turns on under some ways; and only those
-    // that some such case draws in are in conflict.
+    // Every case that a best world leaves out is a conflict's, and every
+    // choice that it turns on there is in conflict (where no one choice
+    // alone would change its answer there, every choice that it turns on
+    // under some ways); no other choice is.
     std::set<size_t> left_out, conflict_cases;
     std::set<int> drawn_in;
     for (size_t n = 0; n < cases.size(); n++) {
@@ -484,21 +486,20 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
     expect(left_out == conflict_cases, "the conflicts' cases are those a best world leaves out");
     expect(!left_out.empty() || in_conflict.empty(), "no choice in conflict without a conflict");
     expect(blamed.size() == in_conflict.size(), "every choice in conflict is a conflict's");
+}
 
-    const std::vector<std::string> lines = way_lines(j, cases);
-
-    // What a reader takes of each choice: the first way of its line, or
-    // every way that a best world takes, on a choice in conflict.
-    std::vector<std::set<size_t>> read(j.choices.size());
-    for (size_t key = 0; key < j.choices.size(); key++)
-        for (const world &w : r.best)
-            for (size_t v : ways_in(w, (int)key))
-                if (in_conflict.count((int)key) || &w == &first)
-                    read[key].insert(v);
-    for (size_t key = 0; key < j.choices.size(); key++)
-        if (!in_conflict.count((int)key))
-            read[key] = {ways_in(first, (int)key)[0]};
-
+// The ways that each choice takes, and what those that fit as well need.
+void check_ways(const run_view &v, std::vector<std::string> *broken)
+{
+    const run_judgement &j = v.j;
+    const counted_run &r = v.r;
+    const world &first = v.r.best[0];
+    const std::vector<std::set<size_t>> &read = v.read;
+    const std::vector<std::string> &lines = v.lines;
+    auto expect = [&](bool kept, const std::string &promise) {
+        if (!kept)
+            broken->push_back(promise);
+    };
     // The ways: each taken in the first best world, every other that some
     // best world takes fitting as well, with what it needs of the others.
     for (size_t key = 0; key < j.choices.size(); key++) {
@@ -516,7 +517,7 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
         expect(stated == taken_somewhere && c.fitting.size() + 1 == stated.size(),
                on + "the ways stated are those that the best worlds take");
         if (c.fitting_with.size() != c.fitting.size()) {
-            broken.push_back(on + "what each fitting way needs");
+            broken->push_back(on + "what each fitting way needs");
             continue;
         }
         for (size_t f = 0; f < c.fitting.size(); f++) {
@@ -581,7 +582,21 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
                     }
         }
     }
+}
 
+// Each case's verdict, and the way it is counted under.
+void check_verdicts(const run_view &v, std::vector<std::string> *broken)
+{
+    const std::vector<judged_case> &cases = v.cases;
+    const run_judgement &j = v.j;
+    const counted_run &r = v.r;
+    const world &first = v.r.best[0];
+    const std::set<int> &in_conflict = v.in_conflict;
+    const shell_kind shell = v.shell;
+    auto expect = [&](bool kept, const std::string &promise) {
+        if (!kept)
+            broken->push_back(promise);
+    };
     // Each case's verdict: agreed, excused where every condition of an
     // excuse holds and only there, and counted under a way that plays a
     // part in the first best world.
@@ -646,7 +661,7 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
             p++;
         if (v.counted < 0 || in_conflict.count(v.counted) || p == r.keys[n].size() ||
             run[p] == 0) {
-            broken.push_back(at + "counted under a choice in play that takes a way, not the"
+            broken->push_back(at + "counted under a choice in play that takes a way, not the"
                                   " rule's");
             continue;
         }
@@ -663,7 +678,21 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
         expect((v.outcome == verdict::beyond) == wine_own(shell, c.which, c.ways[c.taken]),
                at + "beyond this cmd under a measured Wine's own way alone");
     }
+}
 
+// The count lines and the nothing-ran lines.
+void check_lines(const run_view &v, std::vector<std::string> *broken)
+{
+    const std::vector<judged_case> &cases = v.cases;
+    const run_judgement &j = v.j;
+    const counted_run &r = v.r;
+    const world &first = v.r.best[0];
+    const std::vector<std::string> &lines = v.lines;
+    const shell_kind shell = v.shell;
+    auto expect = [&](bool kept, const std::string &promise) {
+        if (!kept)
+            broken->push_back(promise);
+    };
     // The count lines add up to the verdicts, each no more than its way's
     // line; no nothing-ran line counts a case whose own command ran.
     const std::vector<std::string> counts = count_lines(j);
@@ -752,6 +781,35 @@ std::vector<std::string> broken_promises(shell_kind shell, const std::vector<jud
                        " neither a file nor its own command: " + line);
             }
     }
+}
+
+// Every promise of the judge on one run; what broke, a line each.
+std::vector<std::string> broken_promises(shell_kind shell, const std::vector<judged_case> &cases,
+                                         const run_judgement &j)
+{
+    if (j.verdicts.size() != cases.size() || j.facts.size() != cases.size())
+        return {"a verdict for each case"};
+    for (int k = 0; k < RULE_CHOICES; k++)
+        if (j.choices[k].which != (choice)k || j.choices[k].ways != ways_offered(shell, (choice)k))
+            return {"the rule's choices first, each with the ways offered"};
+    run_view v = {shell, cases, j, count_worlds(j, cases), {}, {}, way_lines(j, cases)};
+    // What a reader takes of each choice: the first way of its line, or
+    // every way that a best world takes, on a choice in conflict.
+    v.read.resize(j.choices.size());
+    for (size_t key = 0; key < j.choices.size(); key++) {
+        if (j.choices[key].taken >= 0) {
+            v.read[key] = {ways_in(v.r.best[0], (int)key)[0]};
+            continue;
+        }
+        v.in_conflict.insert((int)key);
+        for (const world &w : v.r.best)
+            v.read[key].insert(ways_in(w, (int)key).begin(), ways_in(w, (int)key).end());
+    }
+    std::vector<std::string> broken;
+    check_conflicts(v, &broken);
+    check_ways(v, &broken);
+    check_verdicts(v, &broken);
+    check_lines(v, &broken);
     return broken;
 }
 
