@@ -40,14 +40,19 @@ inline std::string ansi_bytes(const std::wstring &text)
 }
 
 // What the system writes in the ANSI code page for a unit that has no form
-// there, such as a lone surrogate. Under UTF-8 it is the replacement
-// character U+FFFD, EF BF BD: WideCharToMultiByte's reference says that
-// without WC_ERR_INVALID_CHARS it replaces an illegal sequence with U+FFFD
-// (measured, Wine 8.0 under 65001: the same). In any other code page it is
-// the code page's default character, which GetCPInfo's reference names as
-// the one WideCharToMultiByte uses when no other is given ("?" under 1252,
-// 1253, 1258 and 932: measured, Wine 8.0). GetCPInfo gives "?" for UTF-8
-// too (measured, Wine 8.0), which is not what the conversion writes there.
+// there, such as a lone surrogate.
+// - Under UTF-8, U+FFFD (EF BF BD). Windows: WideCharToMultiByte's
+//   reference says that without WC_ERR_INVALID_CHARS it replaces an
+//   illegal sequence with U+FFFD, encoded for the code page. Wine 8.0
+//   writes the same under 65001 (measured).
+// - Under any other code page, its default character. Windows: the
+//   CPINFO reference says that WideCharToMultiByte uses the DefaultChar
+//   that GetCPInfo reports when given none, usually "?". Wine 8.0 writes
+//   that character, "?" under 1252, 1253, 1258 and 932 (measured).
+// UTF-8 is told apart by GetACP, not by GetCPInfo: Microsoft documents no
+// default character that the UTF-8 conversion writes, and Wine 8.0's
+// GetCPInfo reports "?" for 65001 (measured), which is not what its
+// conversion writes there.
 inline std::string ansi_replacement()
 {
     if (GetACP() == CP_UTF8)
