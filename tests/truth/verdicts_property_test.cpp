@@ -403,8 +403,9 @@ std::vector<std::string> way_lines_of(const run_judgement &j,
 }
 
 // The ways that each Wine version's cmd was measured to take, which a
-// case counted under is beyond this cmd; Windows and another Wine have
-// none.
+// case counted under is beyond this cmd. Windows has none: Microsoft
+// documents none of these steps of its cmd, so the judge never offers
+// them there; nor does another Wine, whose cmd was not measured.
 bool wine_own(shell_kind shell, choice which, way w)
 {
     if (shell == shell_kind::wine_8_0)
