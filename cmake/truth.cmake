@@ -25,12 +25,14 @@ set_tests_properties(truth PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")
 add_executable(truth_verdicts_test
     tests/truth/verdicts_test.cpp
     tests/truth/hand_made_trees.cpp
+    tests/truth/generated_runs.cpp
     tests/truth/verdicts_property_test.cpp
     tests/truth/verdicts.cpp
     tests/truth/search_rule.cpp
     tests/truth/shell_ways.cpp
     tests/truth/case_table.cpp
-    tests/truth/answers.cpp)
+    tests/truth/answers.cpp
+    tests/support/pooled_heap.cpp)
 target_link_libraries(truth_verdicts_test PRIVATE test_support gtest_main pthread)
 target_link_options(truth_verdicts_test PRIVATE -static)
 add_test(NAME truth_verdicts COMMAND truth_verdicts_test)

@@ -114,10 +114,7 @@ judged_case judged_on_tree(shell_kind shell, const tree_case &row)
 std::string counted_as(const run_judgement &j, size_t n)
 {
     const case_verdict &v = j.verdicts[n];
-    if (v.counted < 0)
-        return "nothing";
-    const run_choice &c = j.choices[v.counted];
-    return std::string(choice_text(c.which)) + ": " + way_text(c.which, c.ways[c.taken]);
+    return v.counted < 0 ? "nothing" : line_head(j, (size_t)v.counted);
 }
 
 std::vector<std::string> lines_of(const run_judgement &j, const std::vector<judged_case> &cases)
@@ -151,19 +148,14 @@ std::string first_numbers(const std::string &line, const std::vector<size_t> &or
 std::vector<std::string> ways_said(const run_judgement &j)
 {
     std::vector<std::string> said;
-    for (const run_choice &c : j.choices) {
-        std::string each = text(c.own) + " " + choice_text(c.which) + ": " +
-                           std::to_string(c.taken);
-        for (size_t f = 0; f < c.fitting.size(); f++) {
-            each.append("; ").append(std::to_string(c.fitting[f]));
-            for (const needs &set : c.fitting_with[f]) {
-                each.append(" or");
-                for (const beside &other : set) {
-                    each.append(" with ").append(std::to_string(other.choice)).append(":");
-                    for (size_t w : other.ways)
-                        each.append(" ").append(std::to_string(w));
-                }
-            }
+    for (const way_group &g : j.groups) {
+        std::string each;
+        for (int key : g.choices)
+            each.append(text(j.choices[key].own)).append(" ").append(std::to_string(key)).append(" ");
+        for (const std::vector<size_t> &ways : g.combinations) {
+            each.append(";");
+            for (size_t w : ways)
+                each.append(" ").append(std::to_string(w));
         }
         said.push_back(each);
     }

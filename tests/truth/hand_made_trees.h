@@ -55,7 +55,7 @@ struct tree_case {
     std::wstring cwd, path, pathext, typed;
     answer cmd;
     verdict expected;
-    // A part of the line that counts it, "choice: way", for by design and
+    // A part of the head of the line that counts it, for by design and
     // beyond; null for none.
     const char *way;
     bool letter_in_other_case = false;
@@ -75,9 +75,9 @@ struct run_row {
     std::vector<tree_case> cases;
 };
 
-// The lines of a run: each choice with the way taken and every other
-// way that fits its cases as well, how cmd ended where nothing ran, and
-// each conflict with what each of its cases needs.
+// The lines of a run: the count lines, then the lines of its groups, each
+// with how cmd ended where nothing ran, and each conflict with what each
+// of its cases needs.
 struct lines_row {
     const char *name;
     shell_kind shell;
@@ -85,21 +85,21 @@ struct lines_row {
     std::vector<std::string> lines;
 };
 
-// "choice: way" of the way that case n is counted under, or "nothing".
+// The head of the line that case n is counted under, or "nothing".
 std::string counted_as(const run_judgement &j, size_t n);
 
 // The count lines, then the way lines.
 std::vector<std::string> lines_of(const run_judgement &j, const std::vector<judged_case> &cases);
 
-// Each choice's way taken, and the ways that fit as well with what they
-// need, by their places.
+// Each group's choices and the combinations of their ways, by their
+// places.
 std::vector<std::string> ways_said(const run_judgement &j);
 
 // What the judgement of cases in another order says (order[k] is the
 // place in their first order of the case judged at k), the cases named
 // by their first places: each case's verdict and the line that counts
 // it, the lines, those of each conflict together with its cases named so,
-// and each choice's ways with what they need.
+// and each group's ways.
 std::vector<std::string> said_in_order(const run_judgement &j,
                                        const std::vector<judged_case> &judged,
                                        const std::vector<size_t> &order);

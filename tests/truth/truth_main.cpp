@@ -279,12 +279,9 @@ int main(int argc, char **argv)
             continue;
         std::string name = verdict_name(v.outcome);
         std::wstring report = std::wstring(name.begin(), name.end()) + L": " + r.typed_line;
-        if (v.counted >= 0) {
-            const run_choice &c = j.choices[v.counted];
+        if (v.counted >= 0)
             report += L"  " + std::wstring(name.begin(), name.end()) + L": " +
-                      text_of(choice_text(c.which), CP_UTF8) + L": " +
-                      text_of(way_text(c.which, c.ways[c.taken]), CP_UTF8) + L"\n";
-        }
+                      text_of(line_head(j, (size_t)v.counted), CP_UTF8) + L"\n";
         report += r.body + ways_report(j, judged, n);
         std::printf("%s", utf8_bytes(report).c_str());
     }

@@ -39,6 +39,16 @@ std::wstring own_of(const truth_case &c)
     return lower(c.typed.substr(0, c.typed.find(L'.')));
 }
 
+run_choice make_choice(choice which, const std::wstring &own, own_name form, std::vector<way> ways)
+{
+    run_choice c;
+    c.which = which;
+    c.own = own;
+    c.form = form;
+    c.ways = std::move(ways);
+    return c;
+}
+
 // The run's choices: each of the rule's, then each own name with each
 // form typed, in the order of their names and forms whatever the cases'
 // order.
@@ -47,14 +57,14 @@ std::vector<run_choice> run_choices(shell_kind shell, const std::vector<judged_c
     std::vector<run_choice> choices;
     for (int k = 0; k < GENERAL; k++)
         choices.push_back(
-            {(choice)k, L"", own_name::no, ways_offered(shell, (choice)k), 0, {}, {}, {}});
+            make_choice((choice)k, L"", own_name::no, ways_offered(shell, (choice)k)));
     for (const judged_case &k : cases) {
         bool known = k.c.own == own_name::no;
         for (size_t key = GENERAL; key < choices.size(); key++)
             known = known || (choices[key].own == own_of(k.c) && choices[key].form == k.c.own);
         if (!known)
-            choices.push_back({choice::own_command, own_of(k.c), k.c.own,
-                               ways_offered(shell, choice::own_command, k.c.own), 0, {}, {}, {}});
+            choices.push_back(make_choice(choice::own_command, own_of(k.c), k.c.own,
+                                          ways_offered(shell, choice::own_command, k.c.own)));
     }
     std::sort(choices.begin() + GENERAL, choices.end(),
               [](const run_choice &a, const run_choice &b) {
@@ -79,26 +89,67 @@ std::vector<int> keys_of(const std::vector<run_choice> &choices, const judged_ca
     return keys;
 }
 
+// The place of the way on the choice in play at p in the combination at
+// position.
+size_t place_at(const case_table &t, const case_facts &f, size_t position, size_t p)
+{
+    return position / f.strides[p] % t.ways[p].size();
+}
+
+// Whether the answer at position turns on the choice in play at p:
+// another way there alone names another answer.
+bool turns_at(const case_table &t, const case_facts &f, size_t position, size_t p)
+{
+    const size_t base = position - place_at(t, f, position, p) * f.strides[p];
+    for (size_t v = 0; v < t.ways[p].size(); v++)
+        if (f.answer_of[base + v * f.strides[p]] != f.answer_of[position])
+            return true;
+    return false;
+}
+
 // What a case shows in any world: which combinations explain it, which
 // choices its answer turns on, and the ways on those that explain it.
 case_facts facts_of(const judged_case &k, const std::vector<int> &keys)
 {
+    const case_table &t = k.table;
     case_facts f;
     f.keys = keys;
-    for (const rule_answer &a : k.table.answers)
-        f.explained.push_back(explains(a, k.cmd));
-    for (size_t p = 0; p < keys.size(); p++)
-        f.turns.push_back(turns_on(k.table, p));
+    size_t stride = 1;
+    for (size_t p = 0; p < keys.size(); p++) {
+        f.strides.push_back(stride);
+        stride *= t.ways[p].size();
+    }
+    // Paths are compared without regard to case, which is slow: each
+    // answer once.
+    std::vector<size_t> firsts;
+    std::vector<bool> explained;
+    for (const rule_answer &a : t.answers) {
+        size_t number = 0;
+        while (number < firsts.size() && !same_answer(a, t.answers[firsts[number]]))
+            number++;
+        if (number == firsts.size()) {
+            firsts.push_back(f.answer_of.size());
+            explained.push_back(explains(a, k.cmd));
+        }
+        f.answer_of.push_back(number);
+        f.explained.push_back(explained[number]);
+    }
+    for (size_t p = 0; p < keys.size(); p++) {
+        bool turns = false;
+        for (size_t position = 0; position < t.answers.size() && !turns; position++)
+            turns = turns_at(t, f, position, p);
+        f.turns.push_back(turns);
+    }
     for (size_t position = 0; position < f.explained.size(); position++) {
         // Each once: a choice that the answer does not turn on at its
         // first way.
-        std::vector<size_t> places = places_of(k.table, position), need;
+        std::vector<size_t> need;
         bool once = true;
-        for (size_t p = 0; p < places.size(); p++) {
+        for (size_t p = 0; p < keys.size(); p++) {
             if (f.turns[p])
-                need.push_back(places[p]);
+                need.push_back(place_at(t, f, position, p));
             else
-                once = once && places[p] == 0;
+                once = once && place_at(t, f, position, p) == 0;
         }
         if (once && f.explained[position])
             f.needs.push_back(need);
@@ -114,20 +165,11 @@ struct world {
     std::vector<std::vector<size_t>> own;
 };
 
-// A case's table offers each choice in play the run's ways on it, in the
-// same order: a world's places are the table's. The places of a world's
-// ways, the case's own name on the way at own_way.
-std::vector<size_t> places_in(const case_facts &f, const world &w, size_t own_way)
-{
-    std::vector<size_t> places(f.keys.size());
-    for (size_t p = 0; p < places.size(); p++)
-        places[p] = f.keys[p] < GENERAL ? w.on[f.keys[p]] : own_way;
-    return places;
-}
-
-// The position of the same combination in the case's table, worked out
-// without making the places: the search of the best worlds asks it of
-// every case in every world.
+// The position in a case's table of a world's ways, the case's own name
+// on the way at own_way: a case's table offers each choice in play the
+// run's ways on it, in the same order. Worked out without making the
+// places, since the search of the best worlds asks it of every case in
+// every world.
 size_t position_in(const case_table &t, const case_facts &f, const world &w, size_t own_way)
 {
     size_t position = 0, stride = 1;
@@ -161,18 +203,6 @@ const std::vector<size_t> &own_ways(const case_facts &f, const world &w)
 bool explicable(const case_facts &f)
 {
     return contains(f.explained, true);
-}
-
-// Whether the answer at places turns on the choice in play at p: another
-// way there alone names another answer.
-bool turns_at(const case_table &t, const std::vector<size_t> &places, size_t p)
-{
-    const rule_answer &here = t.answers[combination(t, places)];
-    std::vector<size_t> other = places;
-    for (other[p] = 0; other[p] < t.ways[p].size(); other[p]++)
-        if (other[p] != places[p] && !same_answer(here, t.answers[combination(t, other)]))
-            return true;
-    return false;
 }
 
 // Every world in the order of the ways offered, the first choice's way
@@ -231,45 +261,35 @@ std::vector<world> best_worlds(const std::vector<run_choice> &choices,
     return best;
 }
 
-// What the best worlds show of each case. Where one explains it, each
-// choice that its answer turns on there is told by it. Where one leaves it
-// out, the case is in conflict on the choices that it turns on there, or,
-// where no one of them alone would change its answer, on every choice
-// that it turns on under some ways; cases that share a choice are one
-// conflict.
-void read_best_worlds(run_judgement *j, const std::vector<judged_case> &cases)
+// The conflicts. Where a best world leaves a case out, the case is in
+// conflict on the choices that it turns on there, or, where no one of
+// them alone would change its answer, on every choice that it turns on
+// under some ways; cases that share a choice are one conflict.
+void find_conflicts(run_judgement *j, const std::vector<judged_case> &cases)
 {
     for (size_t n = 0; n < cases.size(); n++) {
         const case_facts &f = j->facts[n];
         const case_table &t = cases[n].table;
         conflict joined = {{n}, {}};
-        std::vector<bool> told(f.keys.size());
         bool out = false;
         for (size_t position : f.in_best) {
-            std::vector<size_t> places = places_of(t, position);
-            bool explained = f.explained[position];
-            if (!explained && !explicable(f))
+            if (f.explained[position] || !explicable(f))
                 continue;
-            out = out || !explained;
+            out = true;
             bool turned = false;
-            for (size_t p = 0; p < places.size(); p++) {
-                if (!turns_at(t, places, p))
-                    continue;
-                turned = true;
-                if (explained)
-                    told[p] = true;
-                else
+            for (size_t p = 0; p < f.keys.size(); p++)
+                if (turns_at(t, f, position, p)) {
+                    turned = true;
                     add_once(&joined.choices, f.keys[p]);
-            }
-            for (size_t p = 0; !explained && !turned && p < places.size(); p++)
+                }
+            for (size_t p = 0; !turned && p < f.keys.size(); p++)
                 if (f.turns[p])
                     add_once(&joined.choices, f.keys[p]);
         }
-        for (size_t p = 0; p < told.size(); p++)
-            if (told[p])
-                j->choices[f.keys[p]].told.push_back(n);
+        if (!out)
+            continue;
         // Every earlier conflict that shares a choice with it joins it.
-        for (size_t k = j->conflicts.size(); out && k-- > 0;) {
+        for (size_t k = j->conflicts.size(); k-- > 0;) {
             const conflict &other = j->conflicts[k];
             if (std::none_of(other.choices.begin(), other.choices.end(),
                              [&](int key) { return contains(joined.choices, key); }))
@@ -281,14 +301,13 @@ void read_best_worlds(run_judgement *j, const std::vector<judged_case> &cases)
         }
         std::sort(joined.cases.begin(), joined.cases.end());
         std::sort(joined.choices.begin(), joined.choices.end());
-        if (out)
-            j->conflicts.push_back(joined);
+        j->conflicts.push_back(joined);
     }
     std::sort(j->conflicts.begin(), j->conflicts.end(),
               [](const conflict &a, const conflict &b) { return a.cases[0] < b.cases[0]; });
     for (const conflict &each : j->conflicts)
         for (int key : each.choices)
-            j->choices[key].taken = -1;
+            j->choices[key].in_conflict = true;
 }
 
 // The ways that a world takes on one of the run's choices, a bit for each
@@ -313,179 +332,275 @@ std::vector<size_t> places_set(unsigned bits)
     return places;
 }
 
-unsigned bit_count(unsigned bits)
+// The best worlds' ways on some choices, each combination a string of
+// places, one per choice.
+using ways_seen = std::vector<std::string>;
+
+// How many combinations of ways there are on the choices at the places
+// that in marks.
+size_t distinct_on(const ways_seen &seen, const std::vector<bool> &in)
 {
-    unsigned count = 0;
-    for (; bits; bits &= bits - 1)
-        count++;
-    return count;
+    std::vector<std::string> cut;
+    for (const std::string &each : seen) {
+        std::string part;
+        for (size_t k = 0; k < in.size(); k++)
+            if (in[k])
+                part += each[k];
+        cut.push_back(part);
+    }
+    std::sort(cut.begin(), cut.end());
+    return (size_t)(std::unique(cut.begin(), cut.end()) - cut.begin());
 }
 
-// What the way at v of the choice at key needs of the other choices, so
-// that it fits as well: one set of ways on other choices for each kind
-// of best world that takes it. A reader takes, on each choice that a set
-// does not name, the first way of its line, or on a choice in conflict
-// any way that a best world takes; every combination of the ways named
-// and those is a best world, and every best world that takes the way
-// holds the ways that one of the sets names. taken holds the ways of each
-// best world on each choice, a bit each.
-std::vector<needs> needs_of(const run_judgement &j, const std::vector<world> &best,
-                            const std::vector<std::vector<unsigned>> &taken, size_t key,
-                            size_t v)
+// The finest blocks of the choices whose ways the combinations hold, such
+// that the combinations are every combination of their blocks' ways.
+// Each choice in turn joins the blocks of those before it that it must:
+// starting from all of them, it lets go of each block whose ways, with
+// the others', still multiply out to every combination so far. The
+// splits that multiply out are closed under meeting, so this finds the
+// finest one.
+std::vector<std::vector<size_t>> finest_blocks(const ways_seen &seen, size_t count)
 {
-    const size_t count = j.choices.size();
-    std::vector<unsigned> read(count);
-    for (size_t d = 0; d < count; d++)
-        for (size_t w = 0; w < best.size(); w++)
-            read[d] |= j.choices[d].taken < 0 || w == 0 ? taken[w][d] : 0;
-    for (size_t d = 0; d < count; d++)
-        if (j.choices[d].taken >= 0)
-            read[d] &= ~(read[d] - 1);  // the first way only
-    auto takes_it = [&](size_t w) { return (taken[w][key] >> v & 1) != 0; };
-    // Whether every combination of a set of ways on each other choice is
-    // a best world: as many best worlds hold them as there are
-    // combinations of the rule's choices (each best world has a
-    // combination of its own), and each gives each own name all its ways.
-    auto all_best = [&](const std::vector<unsigned> &ways) {
-        size_t combinations = 1, inside = 0;
-        for (size_t d = 0; d < GENERAL; d++)
-            combinations *= d == key ? 1 : bit_count(ways[d]);
-        for (size_t w = 0; w < best.size(); w++) {
-            bool in = takes_it(w);
-            for (size_t d = 0; in && d < count; d++)
-                in = d == key || (d < GENERAL ? (taken[w][d] & ways[d]) != 0
-                                              : (ways[d] & ~taken[w][d]) == 0);
-            inside += in;
-        }
-        return inside == combinations;
+    std::vector<std::vector<size_t>> blocks;
+    std::vector<size_t> block_counts;
+    auto mark = [&](const std::vector<size_t> &choices) {
+        std::vector<bool> in(count);
+        for (size_t k : choices)
+            in[k] = true;
+        return in;
     };
-    std::vector<std::vector<unsigned>> sets;
-    // Whether a best world holds the ways that a set names.
-    auto holds = [&](const std::vector<unsigned> &ways, size_t w) {
-        for (size_t d = 0; d < count; d++)
-            if (d != key && ways[d] != read[d] && !(taken[w][d] & ways[d]))
-                return false;
-        return true;
-    };
-    for (size_t x = 0; x < best.size(); x++) {
-        if (!takes_it(x) || std::any_of(sets.begin(), sets.end(), [&](const auto &ways) {
-                return holds(ways, x);
-            }))
-            continue;
-        // That world's ways where the reader's differ, each widened by the
-        // other ways that keep every combination a best world; a set that
-        // comes to hold the reader's ways names nothing on that choice.
-        std::vector<unsigned> ways = read;
-        for (size_t d = 0; d < count; d++)
-            if (d != key && (j.choices[d].taken < 0 || !(taken[x][d] & read[d])))
-                ways[d] = taken[x][d];
-        for (size_t d = 0; d < count; d++) {
-            for (size_t u = 0; d != key && ways[d] != read[d] && u < j.choices[d].ways.size();
-                 u++) {
-                std::vector<unsigned> wider = ways;
-                wider[d] |= 1u << u;
-                if (wider[d] != ways[d] && all_best(wider))
-                    ways = wider;
+    for (size_t v = 0; v < count; v++) {
+        std::vector<size_t> upto;
+        for (size_t k = 0; k <= v; k++)
+            upto.push_back(k);
+        const size_t whole = distinct_on(seen, mark(upto));
+        std::vector<bool> joined(blocks.size(), true);
+        auto multiplies_out = [&] {
+            std::vector<size_t> merged = {v};
+            size_t product = 1;
+            for (size_t b = 0; b < blocks.size(); b++) {
+                if (joined[b])
+                    merged.insert(merged.end(), blocks[b].begin(), blocks[b].end());
+                else
+                    product *= block_counts[b];
+                if (product > whole)
+                    return false;
             }
-            if ((ways[d] & read[d]) == read[d])
-                ways[d] = read[d];
+            return distinct_on(seen, mark(merged)) * product == whole;
+        };
+        for (size_t b = 0; b < blocks.size(); b++) {
+            joined[b] = false;
+            if (!multiplies_out())
+                joined[b] = true;
         }
-        sets.push_back(ways);
+        std::vector<std::vector<size_t>> kept;
+        std::vector<size_t> merged = {v};
+        for (size_t b = 0; b < blocks.size(); b++)
+            if (joined[b])
+                merged.insert(merged.end(), blocks[b].begin(), blocks[b].end());
+            else
+                kept.push_back(blocks[b]);
+        std::sort(merged.begin(), merged.end());
+        kept.push_back(merged);
+        blocks = kept;
+        block_counts.clear();
+        for (const std::vector<size_t> &block : blocks)
+            block_counts.push_back(distinct_on(seen, mark(block)));
     }
-    // A set that names more than another, or narrower ways, adds nothing.
-    auto weaker = [&](const std::vector<unsigned> &a, const std::vector<unsigned> &b) {
-        for (size_t d = 0; d < count; d++)
-            if (d != key && a[d] != read[d] && (b[d] == read[d] || (b[d] & ~a[d])))
-                return false;
-        return true;
-    };
-    std::vector<needs> kept;
-    for (size_t k = 0; k < sets.size(); k++) {
-        bool needed = true;
-        for (size_t other = 0; other < sets.size() && needed; other++)
-            needed = other == k || !weaker(sets[other], sets[k]) ||
-                     (weaker(sets[k], sets[other]) && other > k);
-        if (!needed)
-            continue;
-        needs named;
-        for (size_t d = 0; d < count; d++)
-            if (d != key && sets[k][d] != read[d])
-                named.push_back({(int)d, places_set(sets[k][d])});
-        kept.push_back(named);
-    }
-    return kept;
+    return blocks;
 }
 
-// The way each choice takes in the first best world, the others that it
-// takes in some best world, and what those need of other choices.
-void take_ways(run_judgement *j, const std::vector<world> &best)
+// The ranks by which own names' lines follow each other: their own
+// command first, then the file where one is found, then the file.
+int own_rank(way w)
 {
+    return w == way::runs_own_command ? 0 : w == way::own_command_where_none ? 1 : 2;
+}
+
+// Where a group's line stands: first those that hold a choice of the
+// rule, by their first choice; then those of several own names; then each
+// own name alone, by its form, its ways and its name.
+std::vector<int> group_order(const run_judgement &j, const way_group &g)
+{
+    const run_choice &first = j.choices[g.choices[0]];
+    if (first.which != choice::own_command)
+        return {0, g.choices[0]};
+    if (g.choices.size() > 1)
+        return {1, g.choices[0]};
+    std::vector<int> order = {2, (int)first.form};
+    std::vector<int> ranks;
+    for (const std::vector<size_t> &each : g.combinations)
+        ranks.push_back(own_rank(first.ways[each[0]]));
+    std::sort(ranks.begin(), ranks.end());
+    order.insert(order.end(), ranks.begin(), ranks.end());
+    order.push_back(-1);
+    order.push_back(g.choices[0]);
+    return order;
+}
+
+// The groups. A choice not in conflict on which every best world takes
+// the same ways stands alone: one way, or an own name's ways that tie
+// beside every best world; so does one in play for no case. The others
+// are cut into the finest blocks whose ways multiply out to the best
+// worlds'.
+void group_ways(run_judgement *j, const std::vector<world> &best)
+{
+    const size_t count = j->choices.size();
     std::vector<std::vector<unsigned>> taken(best.size());
     for (size_t w = 0; w < best.size(); w++)
-        for (size_t key = 0; key < j->choices.size(); key++)
+        for (size_t key = 0; key < count; key++)
             taken[w].push_back(ways_taken(best[w], key));
-    for (size_t key = 0; key < j->choices.size(); key++) {
+    // A choice that no case has in play takes every way beside every
+    // other choice's: no world leaves out a case more for it.
+    std::vector<bool> in_play(count);
+    for (const case_facts &f : j->facts)
+        for (int key : f.keys)
+            in_play[key] = true;
+    std::vector<way_group> groups;
+    std::vector<int> moving;
+    for (size_t key = 0; key < count; key++) {
         run_choice &c = j->choices[key];
-        if (c.taken < 0)
+        if (c.in_conflict)
             continue;
-        c.taken = (int)places_set(taken[0][key])[0];
         unsigned anywhere = 0;
-        for (size_t w = 0; w < best.size(); w++)
+        bool same = true;
+        for (size_t w = 0; w < best.size(); w++) {
             anywhere |= taken[w][key];
-        for (size_t v : places_set(anywhere & ~(1u << c.taken))) {
-            c.fitting.push_back(v);
-            c.fitting_with.push_back(needs_of(*j, best, taken, key, v));
+            same = same && taken[w][key] == taken[0][key];
         }
+        c.taken = places_set(anywhere);
+        if (!same && in_play[key]) {
+            moving.push_back((int)key);
+            continue;
+        }
+        way_group g;
+        g.choices = {(int)key};
+        for (size_t v : c.taken)
+            g.combinations.push_back({v});
+        groups.push_back(g);
+    }
+    ways_seen seen;
+    for (size_t w = 0; w < best.size(); w++) {
+        ways_seen partial = {""};
+        for (int key : moving) {
+            ways_seen next;
+            for (const std::string &each : partial)
+                for (size_t v : places_set(taken[w][key]))
+                    next.push_back(each + (char)v);
+            partial.swap(next);
+        }
+        seen.insert(seen.end(), partial.begin(), partial.end());
+    }
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    for (const std::vector<size_t> &block : finest_blocks(seen, moving.size())) {
+        way_group g;
+        for (size_t k : block)
+            g.choices.push_back(moving[k]);
+        std::vector<std::string> cut;
+        for (const std::string &each : seen) {
+            std::string part;
+            for (size_t k : block)
+                part += each[k];
+            cut.push_back(part);
+        }
+        std::sort(cut.begin(), cut.end());
+        cut.erase(std::unique(cut.begin(), cut.end()), cut.end());
+        for (const std::string &each : cut)
+            g.combinations.push_back(std::vector<size_t>(each.begin(), each.end()));
+        groups.push_back(g);
+    }
+    std::sort(groups.begin(), groups.end(), [&](const way_group &a, const way_group &b) {
+        return group_order(*j, a) < group_order(*j, b);
+    });
+    j->groups = groups;
+    for (size_t g = 0; g < groups.size(); g++)
+        for (int key : groups[g].choices)
+            j->choices[key].group = (int)g;
+}
+
+// The group of each choice in play for a case, -1 for one in conflict.
+std::vector<int> groups_in_play(const run_judgement &j, const case_facts &f)
+{
+    std::vector<int> groups;
+    for (int key : f.keys)
+        groups.push_back(j.choices[key].group);
+    return groups;
+}
+
+// The cases whose answer, in a best world that explains them, another
+// combination of ways on a group's choices alone changes.
+void find_group_cases(run_judgement *j, const std::vector<judged_case> &cases)
+{
+    for (size_t n = 0; n < cases.size(); n++) {
+        const case_facts &f = j->facts[n];
+        const case_table &t = cases[n].table;
+        const std::vector<int> in_play = groups_in_play(*j, f);
+        std::vector<bool> told(j->groups.size());
+        std::vector<std::vector<size_t>> on(told.size());
+        for (size_t p = 0; p < in_play.size(); p++)
+            if (in_play[p] >= 0)
+                on[in_play[p]].push_back(p);
+        for (size_t position : f.in_best) {
+            if (!f.explained[position])
+                continue;
+            for (size_t g = 0; g < told.size(); g++) {
+                if (told[g] || on[g].empty())
+                    continue;
+                // Every combination of ways on those choices in turn, the
+                // others as at position.
+                size_t base = position;
+                for (size_t p : on[g])
+                    base -= place_at(t, f, position, p) * f.strides[p];
+                std::vector<size_t> ways(on[g].size());
+                for (bool more = true; more && !told[g];) {
+                    size_t other = base;
+                    for (size_t k = 0; k < ways.size(); k++)
+                        other += ways[k] * f.strides[on[g][k]];
+                    told[g] = f.answer_of[other] != f.answer_of[position];
+                    more = false;
+                    for (size_t k = 0; k < ways.size() && !more; k++) {
+                        more = ++ways[k] < t.ways[on[g][k]].size();
+                        if (!more)
+                            ways[k] = 0;
+                    }
+                }
+            }
+        }
+        for (size_t g = 0; g < told.size(); g++)
+            if (told[g])
+                j->groups[g].cases.push_back(n);
     }
 }
 
-// The case in the first best world: its combination, and the choices that
-// its answer turns on there.
-void place_under_run(const judged_case &k, const world &first, case_facts *f)
-{
-    std::vector<size_t> places = places_in(*f, first, own_ways(*f, first)[0]);
-    f->run_position = combination(k.table, places);
-    for (size_t p = 0; p < places.size(); p++)
-        f->turns_under_run.push_back(turns_at(k.table, places, p));
-}
-
-// The choice that an excused case is counted under, of those whose way in
-// the first best world is not the rule's and that take a way: the first,
-// in the order of the choices, without which alone it would not be
-// explained (back on the rule's way, the others on that world's). Where
-// no one alone is needed (two ways that each end the search), one that
-// some set of them needs: the set back on the rule's ways leaves the case
-// unexplained, the set without it does not; the first whose other ways
-// change the answer in that world, else the first. -1 where the case
-// needs only choices in conflict.
+// The group that an excused case is counted under. With the choices in
+// conflict on the rule's ways, and going up the groups from the last,
+// each put back on the rule's ways with those below it: the first at
+// which some best world no longer explains the case. -1 where a best
+// world does not explain it before any group is put back, or where none
+// is.
 int counted_under(const run_judgement &j, const judged_case &k, const case_facts &f)
 {
-    const std::vector<size_t> run = places_of(k.table, f.run_position);
-    std::vector<size_t> off;
-    for (size_t p = 0; p < run.size(); p++)
-        if (run[p] != 0)
-            off.push_back(p);
-    // With the places of off that the bits of back name on the rule's way.
-    auto explained_with_back = [&](size_t back) {
-        std::vector<size_t> places = run;
-        for (size_t b = 0; b < off.size(); b++)
-            if (back >> b & 1)
-                places[off[b]] = 0;
-        return f.explained[combination(k.table, places)];
-    };
-    auto needed = [&](size_t b, bool alone) {
-        for (size_t others = 0; others < (size_t)1 << off.size(); others++)
-            if (!(others >> b & 1) && (!alone || others == 0) && explained_with_back(others) &&
-                !explained_with_back(others | (size_t)1 << b))
-                return true;
-        return false;
-    };
-    for (int pass = 0; pass < 3; pass++)
-        for (size_t b = 0; b < off.size(); b++)
-            if (j.choices[f.keys[off[b]]].taken >= 0 && needed(b, pass == 0) &&
-                (pass != 1 || turns_at(k.table, run, off[b])))
-                return f.keys[off[b]];
-    return -1;
+    const std::vector<int> in_play = groups_in_play(j, f);
+    int counted = -1;
+    for (size_t position : f.in_best) {
+        size_t back = position;
+        for (size_t p = 0; p < in_play.size(); p++)
+            if (in_play[p] < 0)
+                back -= place_at(k.table, f, back, p) * f.strides[p];
+        if (!f.explained[back])
+            return -1;
+        for (int g = (int)j.groups.size() - 1; g > counted; g--) {
+            for (size_t p = 0; p < in_play.size(); p++)
+                if (in_play[p] == g)
+                    back -= place_at(k.table, f, back, p) * f.strides[p];
+            if (!f.explained[back]) {
+                counted = g;
+                break;
+            }
+        }
+    }
+    return counted;
 }
 
 case_verdict judge_case(const run_judgement &j, const judged_case &k, const case_facts &f)
@@ -503,26 +618,30 @@ case_verdict judge_case(const run_judgement &j, const judged_case &k, const case
             differed = true;
         needs_excuse = true;
     }
-    if (needs_excuse && !differed) {
-        // Excused only where every best world explains it, and where no
-        // choice that its answer turns on in one of them is in conflict.
-        for (size_t position : f.in_best) {
-            std::vector<size_t> places = places_of(k.table, position);
-            differed = differed || !f.explained[position];
-            for (size_t p = 0; p < places.size(); p++)
-                differed = differed ||
-                           (j.choices[f.keys[p]].taken < 0 && turns_at(k.table, places, p));
-        }
-        v.counted = differed ? -1 : counted_under(j, k, f);
-        differed = differed || v.counted < 0;
-        if (!differed) {
-            const run_choice &c = j.choices[v.counted];
-            v.outcome =
-                measured_of_wine(c.ways[c.taken]) ? verdict::beyond : verdict::by_design;
-        }
+    if (!needs_excuse)
+        return v;
+    for (size_t position : f.in_best) {
+        differed = differed || !f.explained[position];
+        for (size_t p = 0; p < f.keys.size(); p++)
+            differed = differed ||
+                       (j.choices[f.keys[p]].in_conflict && turns_at(k.table, f, position, p));
     }
-    if (differed)
+    v.counted = differed ? -1 : counted_under(j, k, f);
+    if (v.counted < 0) {
         v.outcome = verdict::differed;
+        return v;
+    }
+    // Beyond this cmd where every combination of the line holds a way that
+    // a Wine version was measured to take.
+    const way_group &g = j.groups[v.counted];
+    bool measured = true;
+    for (const std::vector<size_t> &each : g.combinations) {
+        bool any = false;
+        for (size_t c = 0; c < each.size(); c++)
+            any = any || measured_of_wine(j.choices[g.choices[c]].ways[each[c]]);
+        measured = measured && any;
+    }
+    v.outcome = measured ? verdict::beyond : verdict::by_design;
     return v;
 }
 
@@ -564,44 +683,47 @@ std::string listed(const std::vector<std::string> &items)
     return text;
 }
 
-// The other ways that a best world takes on a choice, those that need
-// the same of other choices together, those that need nothing first;
-// nothing where none.
-std::string fitting_text(const run_judgement &j, const run_choice &c)
+// A group of one of cmd's own names alone, whose line it shares with
+// others of the same form and ways.
+bool own_alone(const run_judgement &j, const way_group &g)
 {
-    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
-    for (size_t k = 0; k < c.fitting.size(); k++) {
-        std::string with;
-        for (const needs &each : c.fitting_with[k]) {
-            std::string set;
-            for (const beside &other : each) {
-                const run_choice &d = j.choices[other.choice];
-                std::string ways;
-                for (size_t w : other.ways)
-                    ways += (ways.empty() ? "" : " or ") +
-                            std::string(way_text(d.which, d.ways[w]));
-                set += (set.empty() ? "with " : " and with ") + single_label(d) +
-                       (d.taken < 0 ? " (in conflict)" : "") + ": " + ways;
-            }
-            if (!set.empty())
-                with += (with.empty() ? ", " : ", or ") + set;
-        }
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const auto &each) { return each.first == with; });
-        if (group == groups.end())
-            group = groups.insert(with.empty() ? groups.begin() : groups.end(), {with, {}});
-        group->second.push_back(way_text(c.which, c.ways[c.fitting[k]]));
-    }
-    std::string text;
-    for (const auto &group : groups)
-        text += (text.empty() ? "" : "; ") + listed(group.second) +
-                (group.second.size() == 1 ? " fits" : " fit") + " as well" + group.first;
-    return text;
+    return g.choices.size() == 1 && j.choices[g.choices[0]].which == choice::own_command;
 }
 
-// How cmd ended in the cases where nothing ran, its own command neither:
-// each status with the first line of standard error, the name typed
-// written NAME, and a count.
+// The printed lines, each of one group, or of own names alone of one form
+// and the same ways, in order: a group's line where it counts a case,
+// and that of the group of own names' comparison wherever cmd's answer
+// to an own name was read.
+std::vector<std::vector<size_t>> printed_lines(const run_judgement &j,
+                                               const std::vector<judged_case> *cases)
+{
+    bool own_read = false;
+    for (size_t n = 0; cases && n < cases->size(); n++)
+        own_read = own_read || ((*cases)[n].c.own != own_name::no && (*cases)[n].cmd.readable);
+    const int comparison = j.choices[(int)choice::own_compare].group;
+    std::vector<std::vector<size_t>> lines;
+    for (size_t g = 0; g < j.groups.size(); g++) {
+        const way_group &group = j.groups[g];
+        if (group.cases.empty() && !(own_read && (int)g == comparison))
+            continue;
+        if (!lines.empty() && own_alone(j, group)) {
+            const way_group &last = j.groups[lines.back().back()];
+            if (own_alone(j, last) &&
+                j.choices[last.choices[0]].form == j.choices[group.choices[0]].form &&
+                last.combinations == group.combinations) {
+                lines.back().push_back(g);
+                continue;
+            }
+        }
+        lines.push_back({g});
+    }
+    return lines;
+}
+
+// How cmd ended in the cases of a line where it ran no file and wrote no
+// own command's output, and where no best world has the rule name cmd's
+// own command: each status with the first line of standard error, the
+// name typed written NAME, and a count.
 std::string nothing_ran_text(const run_judgement &j, const std::vector<judged_case> &cases,
                              const std::vector<size_t> &told)
 {
@@ -609,10 +731,12 @@ std::string nothing_ran_text(const run_judgement &j, const std::vector<judged_ca
     size_t count = 0;
     for (size_t n : told) {
         const answer &cmd = cases[n].cmd;
-        // Where the run's ways have cmd run its own command, one that
-        // wrote nothing ran.
-        if (!cmd.readable || !cmd.file.empty() || cmd.own_output ||
-            cases[n].table.answers[j.facts[n].run_position].own_command)
+        if (!cmd.readable || !cmd.file.empty() || cmd.own_output)
+            continue;
+        bool own = false;
+        for (size_t position : j.facts[n].in_best)
+            own = own || cases[n].table.answers[position].own_command;
+        if (own)
             continue;
         std::wstring first = cmd.errors.substr(0, cmd.errors.find_first_of(L"\r\n"));
         // cmd quotes the name typed, and keeps the double quotes that the
@@ -638,8 +762,9 @@ std::string nothing_ran_text(const run_judgement &j, const std::vector<judged_ca
                 (each.first.second.empty() ? std::string("nothing on standard error")
                                            : "\"" + each.first.second + "\"") +
                 ", " + cases_count(each.second);
-    return text.empty() ? text
-                        : "this cmd:   nothing ran in " + std::to_string(count) + " of them: " + text;
+    return text.empty()
+               ? text
+               : "this cmd:   nothing ran in " + std::to_string(count) + " of them: " + text;
 }
 
 // The ways that explain a case of a conflict, on the choices it turns on.
@@ -671,6 +796,15 @@ std::wstring answer_text(const rule_answer &a)
     if (a.own_command)
         return L"(its own command)";
     return a.file.empty() ? L"(none)" : a.file;
+}
+
+// The ways that the best worlds take on a choice, as a line writes them.
+std::string ways_text(const run_choice &c)
+{
+    std::string text;
+    for (size_t v : c.taken)
+        text += (text.empty() ? "" : " or ") + std::string(way_text(c.which, c.ways[v]));
+    return text;
 }
 
 }  // namespace
@@ -710,110 +844,96 @@ run_judgement judge_run(shell_kind shell, const std::vector<judged_case> &cases)
         std::sort(in_best.begin(), in_best.end());
         in_best.erase(std::unique(in_best.begin(), in_best.end()), in_best.end());
     }
-    read_best_worlds(&j, cases);
-    take_ways(&j, best);
-    for (size_t n = 0; n < cases.size(); n++) {
-        place_under_run(cases[n], best[0], &j.facts[n]);
+    find_conflicts(&j, cases);
+    group_ways(&j, best);
+    find_group_cases(&j, cases);
+    for (size_t n = 0; n < cases.size(); n++)
         j.verdicts.push_back(judge_case(j, cases[n], j.facts[n]));
-    }
-    // A case counted under a way is one of those that its line counts,
-    // though it may turn on that choice alone in no best world.
     for (size_t n = 0; n < cases.size(); n++) {
-        int key = j.verdicts[n].counted;
-        if (key >= 0 && !contains(j.choices[key].told, n)) {
-            j.choices[key].told.push_back(n);
-            std::sort(j.choices[key].told.begin(), j.choices[key].told.end());
+        int g = j.verdicts[n].counted;
+        if (g >= 0 && !contains(j.groups[g].cases, n)) {
+            j.groups[g].cases.push_back(n);
+            std::sort(j.groups[g].cases.begin(), j.groups[g].cases.end());
         }
     }
     return j;
 }
 
+std::string line_head(const run_judgement &j, size_t group)
+{
+    const way_group &g = j.groups[group];
+    const run_choice &first = j.choices[g.choices[0]];
+    if (own_alone(j, g))
+        return choice_label(first.which, first.form) + ": " + ways_text(first);
+    if (g.choices.size() == 1)
+        return std::string(choice_text(first.which)) + ": " + ways_text(first);
+    std::vector<std::string> labels;
+    for (int key : g.choices)
+        labels.push_back(single_label(j.choices[key]));
+    std::string combinations;
+    for (const std::vector<size_t> &each : g.combinations) {
+        std::vector<std::string> ways;
+        for (size_t c = 0; c < each.size(); c++) {
+            const run_choice &d = j.choices[g.choices[c]];
+            ways.push_back(way_text(d.which, d.ways[each[c]]));
+        }
+        combinations += (combinations.empty() ? "" : "; or ") + listed(ways);
+    }
+    return listed(labels) + ": " + combinations;
+}
+
 std::vector<std::string> count_lines(const run_judgement &j)
 {
-    // By design first, then beyond this cmd; each choice's way once, in
-    // the order of the choices.
     std::vector<std::string> lines;
+    const std::vector<std::vector<size_t>> printed = printed_lines(j, nullptr);
     for (verdict outcome : {verdict::by_design, verdict::beyond})
-        for (int which = 0; which < CHOICE_COUNT; which++)
-            for (int w = 0; w <= (int)way::own_command_where_none; w++) {
-                unsigned count = 0;
-                for (const case_verdict &v : j.verdicts) {
-                    if (v.outcome != outcome)
-                        continue;
-                    const run_choice &c = j.choices[v.counted];
-                    count += (int)c.which == which && (int)c.ways[c.taken] == w;
-                }
-                if (count)
-                    lines.push_back(std::string(verdict_name(outcome)) + ", " +
-                                    std::to_string(count) + ": " + choice_text((choice)which) +
-                                    ": " + way_text((choice)which, (way)w));
-            }
+        for (const std::vector<size_t> &line : printed) {
+            size_t count = 0;
+            for (const case_verdict &v : j.verdicts)
+                count += v.outcome == outcome && contains(line, (size_t)v.counted);
+            if (count)
+                lines.push_back(std::string(verdict_name(outcome)) + ", " + std::to_string(count) +
+                                ": " + line_head(j, line[0]));
+        }
     return lines;
 }
 
 std::vector<std::string> way_lines(const run_judgement &j, const std::vector<judged_case> &cases)
 {
     std::vector<std::string> lines;
-    auto add_nothing_ran = [&](const std::vector<size_t> &told) {
-        std::string text = nothing_ran_text(j, cases, told);
-        if (!text.empty())
-            lines.push_back(text);
-    };
-    for (const run_choice &c : j.choices) {
-        if (c.which == choice::own_compare && c.told.empty() && c.taken >= 0) {
-            // One comparison matches every own name, so the run names it
-            // wherever cmd's answer to an own name was read, told or not.
-            size_t typed = 0, other = 0;
-            for (const judged_case &k : cases) {
-                bool own = k.c.own != own_name::no && k.cmd.readable;
-                typed += own;
-                other += own && !k.c.own_in_locale;
-            }
-            if (typed)
-                lines.push_back(
-                    "this cmd: " + choice_label(c.which, c.form) + ": " +
-                    way_text(c.which, way::rule) + " and " +
-                    way_text(c.which, way::in_user_locale) + " fit alike: " +
-                    (other ? cases_count(other) +
-                                 " typed a name that the user's locale takes for another, and"
-                                 " none told them apart"
-                           : std::string("the user's locale took each name typed for its own")));
-            continue;
-        }
-        if (c.which == choice::own_command || c.told.empty() || c.taken < 0)
-            continue;
-        std::string fitting = fitting_text(j, c);
-        lines.push_back("this cmd: " + choice_label(c.which, c.form) + ": " +
-                        way_text(c.which, c.ways[c.taken]) + ", " + cases_count(c.told.size()) +
-                        (fitting.empty() ? "" : "; " + fitting));
-        add_nothing_ran(c.told);
-    }
-    // Own names, by form: those run as cmd's own command, those whose file
-    // ran where one is found, and those whose file ran.
-    for (own_name form : {own_name::bare, own_name::with_extension})
-        for (way w : {way::runs_own_command, way::own_command_where_none, way::rule}) {
+    for (const std::vector<size_t> &line : printed_lines(j, &cases)) {
+        const way_group &g = j.groups[line[0]];
+        std::vector<size_t> told;
+        for (size_t each : line)
+            told.insert(told.end(), j.groups[each].cases.begin(), j.groups[each].cases.end());
+        std::sort(told.begin(), told.end());
+        std::string text = "this cmd: " + line_head(j, line[0]);
+        if (own_alone(j, g)) {
             std::string names;
-            std::vector<size_t> told;
-            for (const run_choice &c : j.choices) {
-                if (c.which != choice::own_command || c.form != form || c.told.empty() ||
-                    c.taken < 0 || c.ways[c.taken] != w)
-                    continue;
-                std::string fitting = fitting_text(j, c);
-                names += (names.empty() ? "" : "; ") + utf8_bytes(c.own) + ", " +
-                         cases_count(c.told.size()) +
-                         (fitting.empty() ? "" : " (" + fitting + ")");
-                told.insert(told.end(), c.told.begin(), c.told.end());
-            }
-            if (names.empty())
-                continue;
-            lines.push_back("this cmd: " + choice_label(choice::own_command, form) + ": " +
-                            way_text(choice::own_command, w) + ": " + names);
-            // Where cmd may run its own command, one that writes nothing
-            // shows as nothing.
-            std::sort(told.begin(), told.end());
-            if (w == way::rule)
-                add_nothing_ran(told);
+            for (size_t each : line)
+                names += (names.empty() ? "" : "; ") +
+                         utf8_bytes(j.choices[j.groups[each].choices[0]].own) + ", " +
+                         cases_count(j.groups[each].cases.size());
+            text += ": " + names;
+        } else {
+            text += ", " + cases_count(told.size());
         }
+        if (told.empty()) {
+            // The line of own names' comparison where no case told its
+            // ways apart.
+            size_t typed = 0;
+            for (const judged_case &k : cases)
+                typed += k.c.own != own_name::no && k.cmd.readable && !k.c.own_in_locale;
+            text += typed ? "; " + cases_count(typed) +
+                                " typed a name that the user's locale takes for another, and"
+                                " none told them apart"
+                          : std::string("; the user's locale took each name typed for its own");
+        }
+        lines.push_back(text);
+        std::string nothing = nothing_ran_text(j, cases, told);
+        if (!nothing.empty())
+            lines.push_back(nothing);
+    }
     for (const conflict &each : j.conflicts) {
         std::vector<std::string> on;
         for (int key : each.choices)
@@ -833,28 +953,39 @@ std::wstring ways_report(const run_judgement &j, const std::vector<judged_case> 
 {
     const judged_case &k = cases[n];
     const case_facts &f = j.facts[n];
-    std::vector<size_t> run_places = places_of(k.table, f.run_position);
-    std::wstring text;
+    std::wstring under;
+    std::vector<rule_answer> named;
+    for (size_t position : f.in_best) {
+        const rule_answer &a = k.table.answers[position];
+        if (std::none_of(named.begin(), named.end(),
+                         [&](const rule_answer &b) { return same_answer(a, b); })) {
+            named.push_back(a);
+            under += (under.empty() ? L"" : L"; or ") + answer_text(a);
+        }
+    }
+    std::wstring text = L"  under the run's ways: " + under + L"\n";
     for (size_t p = 0; p < f.keys.size(); p++) {
-        if (!f.turns_under_run[p])
+        // The first combination of the best worlds where it turns.
+        std::vector<size_t> places;
+        for (size_t position : f.in_best)
+            if (places.empty() && turns_at(k.table, f, position, p))
+                places = places_of(k.table, position);
+        if (places.empty())
             continue;
         const run_choice &c = j.choices[f.keys[p]];
-        std::string way = c.taken >= 0 ? way_text(c.which, c.ways[c.taken])
-                                       : "in conflict in this run";
+        std::string ways = c.in_conflict ? "in conflict in this run" : ways_text(c);
         text += L"  the run's way, " + text_of(choice_label(c.which, c.form), CP_UTF8) +
                 (c.which == choice::own_command ? L" (" + c.own + L")" : L"") + L": " +
-                text_of(way, CP_UTF8) + L"\n";
+                text_of(ways, CP_UTF8) + L"\n";
+        const rule_answer &here = k.table.answers[combination(k.table, places)];
         for (size_t w = 0; w < c.ways.size(); w++) {
-            std::vector<size_t> other = run_places;
+            std::vector<size_t> other = places;
             other[p] = w;
             const rule_answer &a = k.table.answers[combination(k.table, other)];
-            if (w != run_places[p] && !same_answer(a, k.table.answers[f.run_position]))
+            if (w != places[p] && !same_answer(a, here))
                 text += L"    " + text_of(way_text(c.which, c.ways[w]), CP_UTF8) + L": " +
                         answer_text(a) + L"\n";
         }
     }
-    if (!text.empty())
-        text = L"  under the run's ways: " + answer_text(k.table.answers[f.run_position]) + L"\n" +
-               text;
     return text;
 }

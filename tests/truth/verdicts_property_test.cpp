@@ -1,14 +1,17 @@
-// The judge's promises, each checked on thousands of generated runs: a
-// run draws a few of the tables' cases under one of the four shells, has
-// cmd answer most of them as one hidden world of ways would and some
-// otherwise, and has the programs name mostly the rule's answer. The best
-// worlds are counted here, from the cases' tables alone. Beside the
-// promises, three relations between two runs: the same cases shuffled, a
-// case repeated, and a case that turns on nothing added.
+// The judge's promises, each checked on every generated run by a function
+// of its own, whose name stands at its item of CONTRIBUTING's "The
+// judge's promises"; and three relations between two runs. The runs are
+// drawn by generated_runs.h.
 //
-// Each run is seeded by its number. A failure names the seed and prints
-// the run, so that it can become a row of the tables; a read out of range
-// stops the program with the standard library's message, after the run.
+// The checks stand on their own: they take of the judge's code only the
+// cases' tables (the rule's answer under each combination of the ways
+// offered, which the tables' own tests check, and whose ways
+// check_ways_offered holds to this file's table) and the texts of the
+// choices and the ways. What explains a case, the best worlds, the
+// conflicts, each line's cases, each case's verdict and line, and every
+// line's text they work out here. The judge's groups of open choices are
+// taken once check_groups has found them to be the finest that multiply
+// out to the best worlds' ways, and then ordered here.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -23,390 +26,79 @@
 #include <vector>
 
 #include "../support/code_page.h"
-#include "hand_made_trees.h"
+#include "generated_runs.h"
 
 namespace {
 
-constexpr unsigned RUNS = 4000;
-constexpr int RULE_CHOICES = (int)choice::own_command;
-const shell_kind SHELLS[] = {shell_kind::windows, shell_kind::wine_8_0, shell_kind::wine_10_0,
-                             shell_kind::other_wine};
-const char *const SHELL_NAMES[] = {"Windows", "Wine 8.0", "Wine 10.0", "another Wine"};
+constexpr unsigned DEFAULT_RUNS = 4000;
+constexpr int RULE_CHOICES = 7;
 
-int shell_place(shell_kind shell)
+// ---- The rules restated ----
+
+// The shells, a bit each.
+constexpr int WINDOWS = 1, WINE_8 = 2, WINE_10 = 4, OTHER_WINE = 8;
+constexpr int EVERY_SHELL = WINDOWS | WINE_8 | WINE_10 | OTHER_WINE;
+
+int shell_bit(shell_kind shell)
 {
-    return (int)(std::find(std::begin(SHELLS), std::end(SHELLS), shell) - std::begin(SHELLS));
+    return shell == shell_kind::windows     ? WINDOWS
+           : shell == shell_kind::wine_8_0  ? WINE_8
+           : shell == shell_kind::wine_10_0 ? WINE_10
+                                            : OTHER_WINE;
 }
 
-// The run that is being judged, for the message of a stop out of range.
-std::string current_run;
-
-// A case of the pool, with its table under each shell worked out once.
-struct shape {
-    tree_case row;
-    judged_case under[4];
-    // Its answer is the same under every combination of ways, each shell.
-    bool inert = true;
+// The ways each shell offers on each choice, in the order that a run
+// tries them: the rule's, the way measured of that shell, then the
+// others. The first row that fits holds; own_name::no fits either form.
+struct offered_row {
+    choice which;
+    int shells;
+    own_name form;
+    std::vector<way> ways;
 };
 
-std::string shape_key(const tree_case &row)
+std::vector<way> offered(shell_kind shell, choice which, own_name form)
 {
-    std::wstring key = row.cwd + L"|" + row.path + L"|" + row.pathext + L"|" + row.typed + L"|";
-    for (const std::wstring &entry : row.tree)
-        key += entry + L"|";
-    return text(key) + std::to_string(row.letter_in_other_case) +
-           std::to_string((int)row.own) + std::to_string(row.own_in_locale);
-}
-
-// Cases whose answer no way changes, for the third relation: a name found
-// where it stands, and a full path.
-std::vector<tree_case> inert_cases()
-{
-    const std::wstring exe = L".EXE";
-    return {
-        {"x found in the current folder", {CUR + L"\\x.exe", A + L"\\x.exe"}, CUR, ABC_PATH, exe,
-         L"x", NOTHING, verdict::agreed, nullptr},
-        {"a full path to a file", {A + L"\\x.exe", B + L"\\x.exe"}, CUR, ABC_PATH, exe,
-         A + L"\\x.exe", NOTHING, verdict::agreed, nullptr},
+    using w = way;
+    using c = choice;
+    static const offered_row ROWS[] = {
+        {c::folder, WINE_8, own_name::no, {w::rule, w::ends_search, w::passed_over}},
+        {c::folder, EVERY_SHELL, own_name::no, {w::rule, w::passed_over, w::ends_search}},
+        {c::dotted, EVERY_SHELL, own_name::no, {w::rule, w::with_extensions}},
+        {c::relative, EVERY_SHELL, own_name::no, {w::rule, w::where_it_stands}},
+        {c::limit,
+         WINE_8,
+         own_name::no,
+         {w::rule, w::wine_8_0_limit, w::stops_at_limit, w::sees_past_limit}},
+        {c::limit,
+         WINE_10,
+         own_name::no,
+         {w::rule, w::wine_10_0_limit, w::stops_at_limit, w::sees_past_limit}},
+        {c::limit, EVERY_SHELL, own_name::no, {w::rule, w::stops_at_limit, w::sees_past_limit}},
+        {c::empty_element, WINE_8, own_name::no, {w::rule, w::ends_at_empty_element}},
+        {c::empty_element, EVERY_SHELL, own_name::no, {w::rule}},
+        {c::letter, WINE_10, own_name::no, {w::rule, w::misses_letter}},
+        {c::letter, EVERY_SHELL, own_name::no, {w::rule}},
+        {c::own_compare, EVERY_SHELL, own_name::no, {w::rule, w::in_user_locale}},
+        {c::own_command,
+         WINE_10,
+         own_name::with_extension,
+         {w::rule, w::own_command_where_none, w::runs_own_command}},
+        {c::own_command,
+         EVERY_SHELL,
+         own_name::no,
+         {w::rule, w::runs_own_command, w::own_command_where_none}},
     };
+    for (const offered_row &row : ROWS)
+        if (row.which == which && (row.shells & shell_bit(shell)) &&
+            (row.form == own_name::no || row.form == form))
+            return row.ways;
+    return {};
 }
 
-// Every case of the tables once, and each of their runs: its shell, and
-// its cases as places in the pool, each with what cmd did there.
-struct run_case {
-    size_t shape;
-    answer cmd;
-};
-
-struct pool_run {
-    int shell;
-    std::vector<run_case> cases;
-};
-
-struct case_pool {
-    std::vector<shape> shapes;
-    std::vector<pool_run> runs;
-};
-
-const case_pool &the_pool()
-{
-    static const case_pool made = [] {
-        case_pool p;
-        std::map<std::string, size_t> seen;
-        std::vector<run_row> runs = hand_made_runs();
-        runs.push_back({"cases that turn on nothing", shell_kind::windows, inert_cases()});
-        for (const run_row &run : runs) {
-            p.runs.push_back({shell_place(run.shell), {}});
-            for (const tree_case &row : run.cases) {
-                auto known = seen.find(shape_key(row));
-                if (known == seen.end()) {
-                    shape s;
-                    s.row = row;
-                    for (int k = 0; k < 4; k++) {
-                        s.under[k] = judged_on_tree(SHELLS[k], row);
-                        const std::vector<rule_answer> &all = s.under[k].table.answers;
-                        for (const rule_answer &a : all)
-                            s.inert = s.inert && same_answer(a, all[0]);
-                    }
-                    known = seen.insert({shape_key(row), p.shapes.size()}).first;
-                    p.shapes.push_back(s);
-                }
-                p.runs.back().cases.push_back({known->second, row.cmd});
-            }
-        }
-        return p;
-    }();
-    return made;
-}
-
-const std::vector<shape> &pool()
-{
-    return the_pool().shapes;
-}
-
-std::wstring lower(std::wstring text)
-{
-    CharLowerBuffW(&text[0], (DWORD)text.size());
-    return text;
-}
-
-// The run's choice that a case's choice in play at p is: the rule's by
-// its number, an own name by its name and form.
-int key_of(const run_judgement &j, const judged_case &k, size_t p)
-{
-    choice which = k.table.in_play[p];
-    if (which != choice::own_command)
-        return (int)which;
-    std::wstring own = lower(k.c.typed.substr(0, k.c.typed.find(L'.')));
-    for (size_t key = RULE_CHOICES; key < j.choices.size(); key++)
-        if (j.choices[key].own == own && j.choices[key].form == k.c.own)
-            return (int)key;
-    return -1;
-}
-
-// One way on each of the rule's choices; each own name's tying ways,
-// from the first own name; and for a best world, the ways it takes on
-// each of the run's choices.
-struct world {
-    std::vector<size_t> on;
-    std::vector<std::vector<size_t>> own, ways;
-};
-
-const std::vector<size_t> &ways_in(const world &w, int key)
-{
-    return w.ways[key];
-}
-
-bool takes(const world &w, int key, size_t way_at)
-{
-    const std::vector<size_t> &ways = ways_in(w, key);
-    return std::find(ways.begin(), ways.end(), way_at) != ways.end();
-}
-
-struct counted_run {
-    std::vector<std::vector<int>> keys;       // per case, per choice in play
-    std::vector<std::vector<bool>> explains;  // per case, per combination
-    std::vector<bool> explicable;
-    std::vector<world> best;
-    size_t fewest = 0;
-    // Per case: the combinations that the best worlds give it, each once.
-    std::vector<std::set<size_t>> in_best;
-    // Each best world by its ways on the rule's choices.
-    std::map<std::vector<size_t>, size_t> world_at;
-};
-
-// A case's places in a world, its own name on the way at own.
-std::vector<size_t> places_in(const counted_run &r, size_t n, const world &w, size_t own)
-{
-    std::vector<size_t> places;
-    for (int key : r.keys[n])
-        places.push_back(key < RULE_CHOICES ? w.on[key] : own);
-    return places;
-}
-
-// The same as a position in the case's table.
-size_t position_in(const counted_run &r, const case_table &t, size_t n, const world &w,
-                   size_t own)
-{
-    size_t position = 0, stride = 1;
-    for (size_t p = 0; p < r.keys[n].size(); p++) {
-        int key = r.keys[n][p];
-        position += (key < RULE_CHOICES ? w.on[key] : own) * stride;
-        stride *= t.ways[p].size();
-    }
-    return position;
-}
-
-// The own name's ways beside a world, for a case; one place for a case
-// that types none.
-std::vector<size_t> own_places(const counted_run &r, size_t n, const world &w)
-{
-    for (int key : r.keys[n])
-        if (key >= RULE_CHOICES)
-            return w.own[key - RULE_CHOICES];
-    return {0};
-}
-
-// Every world, the first choice's way moving slowest; the best leave out
-// the fewest of the cases that some combination explains.
-counted_run count_worlds(const run_judgement &j, const std::vector<judged_case> &cases)
-{
-    counted_run r;
-    for (const judged_case &k : cases) {
-        std::vector<int> keys;
-        for (size_t p = 0; p < k.table.in_play.size(); p++)
-            keys.push_back(key_of(j, k, p));
-        r.keys.push_back(keys);
-        std::vector<bool> explains_it;
-        for (const rule_answer &a : k.table.answers)
-            explains_it.push_back(explains(a, k.cmd));
-        r.explicable.push_back(std::find(explains_it.begin(), explains_it.end(), true) !=
-                               explains_it.end());
-        r.explains.push_back(explains_it);
-    }
-    r.fewest = SIZE_MAX;
-    world w;
-    w.on.assign(RULE_CHOICES, 0);
-    std::vector<std::vector<size_t>> out(j.choices.size() - RULE_CHOICES);
-    w.own.resize(out.size());
-    for (bool more = true; more;) {
-        size_t left = 0;
-        for (size_t key = RULE_CHOICES; key < j.choices.size(); key++)
-            out[key - RULE_CHOICES].assign(j.choices[key].ways.size(), 0);
-        for (size_t n = 0; n < cases.size(); n++) {
-            if (!r.explicable[n])
-                continue;
-            int own = -1;
-            for (int key : r.keys[n])
-                own = key >= RULE_CHOICES ? key : own;
-            if (own < 0) {
-                left += !r.explains[n][position_in(r, cases[n].table, n, w, 0)];
-                continue;
-            }
-            std::vector<size_t> &counts = out[own - RULE_CHOICES];
-            for (size_t v = 0; v < counts.size(); v++)
-                counts[v] += !r.explains[n][position_in(r, cases[n].table, n, w, v)];
-        }
-        for (size_t own = 0; own < out.size(); own++) {
-            size_t least = *std::min_element(out[own].begin(), out[own].end());
-            w.own[own].clear();
-            for (size_t v = 0; v < out[own].size(); v++)
-                if (out[own][v] == least)
-                    w.own[own].push_back(v);
-            left += least;
-        }
-        if (left < r.fewest) {
-            r.best.clear();
-            r.fewest = left;
-        }
-        if (left == r.fewest)
-            r.best.push_back(w);
-        more = false;
-        for (int k = RULE_CHOICES - 1; k >= 0 && !more; k--) {
-            more = ++w.on[k] < j.choices[k].ways.size();
-            if (!more)
-                w.on[k] = 0;
-        }
-    }
-    for (size_t w = 0; w < r.best.size(); w++) {
-        for (size_t v : r.best[w].on)
-            r.best[w].ways.push_back({v});
-        for (const std::vector<size_t> &ties : r.best[w].own)
-            r.best[w].ways.push_back(ties);
-        r.world_at[r.best[w].on] = w;
-    }
-    r.in_best.resize(cases.size());
-    for (size_t n = 0; n < cases.size(); n++)
-        for (const world &w : r.best)
-            for (size_t own : own_places(r, n, w))
-                r.in_best[n].insert(position_in(r, cases[n].table, n, w, own));
-    return r;
-}
-
-// Whether another way at p alone names another answer.
-bool turns_at(const case_table &t, const std::vector<size_t> &places, size_t p)
-{
-    std::vector<size_t> other = places;
-    for (other[p] = 0; other[p] < t.ways[p].size(); other[p]++)
-        if (!same_answer(t.answers[combination(t, places)], t.answers[combination(t, other)]))
-            return true;
-    return false;
-}
-
-bool excused(verdict v)
-{
-    return v == verdict::by_design || v == verdict::beyond;
-}
-
-// A program's line names what cmd ran, or the rule's answer, as a full
-// path where the hit is through the list.
-bool names(const answer &program, const rule_answer &rule, const std::wstring &file)
-{
-    return program.readable && (!rule.from_list || program.full_path) &&
-           same_file(program.file, file);
-}
-
-std::string label(const run_choice &c)
-{
-    if (c.which != choice::own_command)
-        return choice_text(c.which);
-    return text(c.own) + (c.form == own_name::bare ? " typed bare" : " typed with an extension");
-}
-
-// The number in "N case" or "N cases" at the end of an item.
-size_t count_in(const std::string &item)
-{
-    size_t at = item.rfind(", ");
-    return at == std::string::npos ? 0 : std::stoul(item.substr(at + 2));
-}
-
-// The items of an own names' line, split where no parenthesis is open.
-std::vector<std::string> own_items(const std::string &names)
-{
-    std::vector<std::string> items(1);
-    int depth = 0;
-    for (size_t k = 0; k < names.size(); k++) {
-        depth += names[k] == '(' ? 1 : names[k] == ')' ? -1 : 0;
-        if (depth == 0 && names.compare(k, 2, "; ") == 0) {
-            items.emplace_back();
-            k++;
-        } else if (depth == 0 && names[k] != ')') {
-            items.back() += names[k];
-        }
-    }
-    return items;
-}
-
-bool starts(const std::string &line, const std::string &start)
-{
-    return line.compare(0, start.size(), start) == 0;
-}
-
-// Whether every combination of the ways that a set names, and on the
-// other choices the ways that a reader takes from the lines (read), is a
-// best world with the way at v on key: a best world takes the same way on
-// each of the rule's choices, and each own name's among its tying ways.
-bool every_combination_best(const counted_run &r, const run_judgement &j, size_t key, size_t v,
-                            const needs &set, const std::vector<std::set<size_t>> &read)
-{
-    std::vector<std::set<size_t>> ways = read;
-    for (const beside &other : set)
-        ways[other.choice] = std::set<size_t>(other.ways.begin(), other.ways.end());
-    ways[key] = {v};
-    // Each combination of the ways on the rule's choices in turn, the last
-    // choice's moving fastest.
-    std::vector<std::set<size_t>::const_iterator> at;
-    std::vector<size_t> on;
-    for (int k = 0; k < RULE_CHOICES; k++) {
-        if (ways[k].empty())
-            return false;
-        at.push_back(ways[k].begin());
-        on.push_back(*ways[k].begin());
-    }
-    for (bool more = true; more;) {
-        auto found = r.world_at.find(on);
-        if (found == r.world_at.end())
-            return false;
-        for (size_t d = RULE_CHOICES; d < j.choices.size(); d++)
-            for (size_t way_at : ways[d])
-                if (!takes(r.best[found->second], (int)d, way_at))
-                    return false;
-        more = false;
-        for (int k = RULE_CHOICES - 1; k >= 0 && !more; k--) {
-            more = ++at[k] != ways[k].end();
-            if (!more)
-                at[k] = ways[k].begin();
-            on[k] = *at[k];
-        }
-    }
-    return true;
-}
-
-// The way lines of the choice at key: its own line, or the own names'
-// line of its form and way.
-std::vector<std::string> way_lines_of(const run_judgement &j,
-                                      const std::vector<std::string> &all_lines, size_t key)
-{
-    const run_choice &c = j.choices[key];
-    std::string start =
-        c.which == choice::own_command
-            ? std::string("this cmd: own names typed ") +
-                  (c.form == own_name::bare ? "bare" : "with an extension") + ": " +
-                  way_text(c.which, c.ways[c.taken]) + ": "
-            : "this cmd: " + std::string(choice_text(c.which)) + ": " +
-                  way_text(c.which, c.ways[c.taken]) + ", ";
-    std::vector<std::string> lines;
-    for (const std::string &line : all_lines)
-        if (starts(line, start))
-            lines.push_back(line);
-    return lines;
-}
-
-// The ways that each Wine version's cmd was measured to take, which a
-// case counted under is beyond this cmd. Windows has none: Microsoft
-// documents none of these steps of its cmd, so the judge never offers
-// them there; nor does another Wine, whose cmd was not measured.
-bool wine_own(shell_kind shell, choice which, way w)
+// The ways that a Wine version's cmd was measured to take, offered under
+// that version alone.
+bool measured_of_this_wine(shell_kind shell, choice which, way w)
 {
     if (shell == shell_kind::wine_8_0)
         return (which == choice::limit && w == way::wine_8_0_limit) ||
@@ -417,559 +109,981 @@ bool wine_own(shell_kind shell, choice which, way w)
     return false;
 }
 
-// One run as the checks read it: the judge's answer, the best worlds
-// counted here, the choices in conflict, what a reader takes of each
-// choice from the lines, and the lines.
+// cmd's status where it found the name neither as its own command nor as
+// a file.
+constexpr unsigned long NOT_FOUND = 9009;
+
+bool same_path(const std::wstring &a, const std::wstring &b)
+{
+    return CompareStringOrdinal(a.c_str(), (int)a.size(), b.c_str(), (int)b.size(), TRUE) ==
+           CSTR_EQUAL;
+}
+
+bool same_named(const rule_answer &a, const rule_answer &b)
+{
+    return a.own_command == b.own_command && same_path(a.file, b.file);
+}
+
+// The rule's answer explains what cmd did: cmd's answer was readable, and
+// it ran the same file, or none where the rule names none, or cmd's own
+// command where it wrote that command's output, or nothing at all with
+// another status than a name's not found.
+bool explained_by(const rule_answer &rule, const answer &cmd)
+{
+    if (!cmd.readable)
+        return false;
+    if (rule.own_command)
+        return cmd.own_output ||
+               (cmd.file.empty() && cmd.written.empty() && cmd.status != NOT_FOUND);
+    return !cmd.own_output && same_path(rule.file, cmd.file);
+}
+
+// A program names a file: its line was read, as a full path where the
+// rule's hit is through the list.
+bool names(const answer &program, const rule_answer &rule, const std::wstring &file)
+{
+    return program.readable && (!rule.from_list || program.full_path) &&
+           same_path(program.file, file);
+}
+
+std::wstring lower(std::wstring text)
+{
+    CharLowerBuffW(&text[0], (DWORD)text.size());
+    return text;
+}
+
+// ---- One run as the rules make it ----
+
+struct model_choice {
+    choice which;
+    std::wstring own;
+    own_name form;
+    std::vector<way> ways;
+};
+
+struct model_case {
+    const judged_case *k = nullptr;
+    std::vector<int> keys;                    // the run's choice of each choice in play
+    std::vector<size_t> strides;              // a choice in play's step in the table
+    std::vector<bool> explains;               // per combination
+    std::vector<std::vector<size_t>> places;  // per combination, its ways' places
+    std::vector<bool> turns;  // per choice in play: its answer turns on it somewhere
+    bool explicable = false;
+    int own = -1;              // the own name it types
+    std::vector<size_t> best;  // the combinations that best worlds give it, in order
+};
+
+// One way on each of the rule's choices; beside it, each own name's ways
+// that leave the fewest of its cases out.
+struct model_world {
+    std::vector<size_t> on;
+    std::vector<std::vector<size_t>> ties;
+};
+
+struct model_group {
+    std::vector<int> choices;
+    std::vector<std::vector<size_t>> combinations;
+    std::set<size_t> cases;
+    std::string head;
+    bool own_alone = false;
+};
+
+struct run_model {
+    shell_kind shell;
+    std::vector<model_choice> choices;
+    std::vector<model_case> cases;
+    std::vector<model_world> best;
+    // Per case: the choices of the conflict it is left out on; empty for
+    // a case that no best world leaves out.
+    std::vector<std::set<int>> left_out_on;
+    std::vector<std::pair<std::vector<size_t>, std::vector<int>>> conflicts;
+    std::set<int> in_conflict;
+    std::vector<std::set<size_t>> taken;  // per choice, the ways that best worlds take
+    // Once the groups are known: them, in the order of their lines, and
+    // each case's verdict and group.
+    std::vector<model_group> groups;
+    std::vector<verdict> verdicts;
+    std::vector<int> counted;
+};
+
+size_t position_of(const model_case &m, const std::vector<size_t> &places)
+{
+    size_t position = 0;
+    for (size_t p = 0; p < places.size(); p++)
+        position += places[p] * m.strides[p];
+    return position;
+}
+
+const std::vector<size_t> &places_at(const model_case &m, size_t position)
+{
+    return m.places[position];
+}
+
+const rule_answer &answer_at(const model_case &m, size_t position)
+{
+    return m.k->table.answers[position];
+}
+
+// Another way on the choice in play at p alone names another answer.
+bool turns_alone(const model_case &m, size_t position, size_t p)
+{
+    const size_t base = position - m.places[position][p] * m.strides[p];
+    for (size_t v = 0; v < m.k->table.ways[p].size(); v++)
+        if (!same_named(answer_at(m, position), answer_at(m, base + v * m.strides[p])))
+            return true;
+    return false;
+}
+
+bool turns_somewhere(const model_case &m, size_t p)
+{
+    return m.turns[p];
+}
+
+// A world's combination for a case, its own name on the way at own.
+size_t world_position(const model_case &m, const std::vector<size_t> &on, size_t own)
+{
+    size_t position = 0;
+    for (size_t p = 0; p < m.keys.size(); p++)
+        position += (m.keys[p] < RULE_CHOICES ? on[m.keys[p]] : own) * m.strides[p];
+    return position;
+}
+
+run_model model_of(shell_kind shell, const std::vector<judged_case> &cases)
+{
+    run_model r;
+    r.shell = shell;
+    for (int k = 0; k < RULE_CHOICES; k++)
+        r.choices.push_back(
+            {(choice)k, L"", own_name::no, offered(shell, (choice)k, own_name::no)});
+    std::set<std::pair<std::wstring, int>> owns;
+    for (const judged_case &k : cases)
+        if (k.c.own != own_name::no)
+            owns.insert({lower(k.c.typed.substr(0, k.c.typed.find(L'.'))), (int)k.c.own});
+    for (const auto &each : owns)
+        r.choices.push_back({choice::own_command, each.first, (own_name)each.second,
+                             offered(shell, choice::own_command, (own_name)each.second)});
+    for (const judged_case &k : cases) {
+        model_case m;
+        m.k = &k;
+        size_t stride = 1;
+        for (size_t p = 0; p < k.table.in_play.size(); p++) {
+            int key = (int)k.table.in_play[p];
+            if (k.table.in_play[p] == choice::own_command)
+                for (size_t c = RULE_CHOICES; c < r.choices.size(); c++)
+                    if (r.choices[c].form == k.c.own &&
+                        r.choices[c].own == lower(k.c.typed.substr(0, k.c.typed.find(L'.'))))
+                        key = m.own = (int)c;
+            m.keys.push_back(key);
+            m.strides.push_back(stride);
+            stride *= k.table.ways[p].size();
+        }
+        for (size_t position = 0; position < k.table.answers.size(); position++) {
+            m.explains.push_back(explained_by(k.table.answers[position], k.cmd));
+            m.places.emplace_back();
+            for (size_t p = 0; p < m.keys.size(); p++)
+                m.places.back().push_back(position / m.strides[p] % k.table.ways[p].size());
+        }
+        for (size_t p = 0; p < m.keys.size(); p++) {
+            bool turns = false;
+            for (size_t position = 0; position < m.places.size() && !turns; position++)
+                turns = turns_alone(m, position, p);
+            m.turns.push_back(turns);
+        }
+        m.explicable = std::find(m.explains.begin(), m.explains.end(), true) != m.explains.end();
+        r.cases.push_back(m);
+    }
+    // Every world, the first choice's way moving slowest.
+    const size_t owns_count = r.choices.size() - RULE_CHOICES;
+    size_t fewest = SIZE_MAX;
+    std::vector<size_t> on(RULE_CHOICES, 0);
+    for (bool more = true; more;) {
+        std::vector<std::vector<size_t>> out(owns_count);
+        for (size_t o = 0; o < owns_count; o++)
+            out[o].assign(r.choices[RULE_CHOICES + o].ways.size(), 0);
+        size_t left = 0;
+        for (const model_case &m : r.cases) {
+            if (!m.explicable)
+                continue;
+            if (m.own < 0)
+                left += !m.explains[world_position(m, on, 0)];
+            else
+                for (size_t v = 0; v < out[m.own - RULE_CHOICES].size(); v++)
+                    out[m.own - RULE_CHOICES][v] += !m.explains[world_position(m, on, v)];
+        }
+        model_world w = {on, {}};
+        for (const std::vector<size_t> &counts : out) {
+            size_t least = *std::min_element(counts.begin(), counts.end());
+            left += least;
+            w.ties.emplace_back();
+            for (size_t v = 0; v < counts.size(); v++)
+                if (counts[v] == least)
+                    w.ties.back().push_back(v);
+        }
+        if (left < fewest) {
+            fewest = left;
+            r.best.clear();
+        }
+        if (left == fewest)
+            r.best.push_back(w);
+        more = false;
+        for (int k = RULE_CHOICES - 1; k >= 0 && !more; k--) {
+            more = ++on[k] < r.choices[k].ways.size();
+            if (!more)
+                on[k] = 0;
+        }
+    }
+    for (model_case &m : r.cases) {
+        std::set<size_t> best;
+        for (const model_world &w : r.best)
+            for (size_t v : m.own < 0 ? std::vector<size_t>{0} : w.ties[m.own - RULE_CHOICES])
+                best.insert(world_position(m, w.on, v));
+        m.best.assign(best.begin(), best.end());
+    }
+    // The conflicts: the cases that a best world leaves out, on what they
+    // turn on there, joined through the choices they share.
+    r.left_out_on.resize(r.cases.size());
+    std::vector<size_t> left_out;
+    for (size_t n = 0; n < r.cases.size(); n++) {
+        const model_case &m = r.cases[n];
+        bool out = false;
+        for (size_t position : m.best) {
+            if (!m.explicable || m.explains[position])
+                continue;
+            out = true;
+            std::set<int> on_choices;
+            for (size_t p = 0; p < m.keys.size(); p++)
+                if (turns_alone(m, position, p))
+                    on_choices.insert(m.keys[p]);
+            // Where no one choice alone would change its answer there.
+            const bool none_alone = on_choices.empty();
+            for (size_t p = 0; none_alone && p < m.keys.size(); p++)
+                if (turns_somewhere(m, p))
+                    on_choices.insert(m.keys[p]);
+            r.left_out_on[n].insert(on_choices.begin(), on_choices.end());
+        }
+        if (out)
+            left_out.push_back(n);
+    }
+    std::vector<bool> placed(r.cases.size());
+    for (size_t n : left_out) {
+        if (placed[n])
+            continue;
+        std::set<size_t> cases = {n};
+        std::set<int> choices = r.left_out_on[n];
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (size_t other : left_out)
+                if (!cases.count(other) &&
+                    std::any_of(r.left_out_on[other].begin(), r.left_out_on[other].end(),
+                                [&](int key) { return choices.count(key) > 0; })) {
+                    cases.insert(other);
+                    choices.insert(r.left_out_on[other].begin(), r.left_out_on[other].end());
+                    grew = true;
+                }
+        }
+        for (size_t each : cases)
+            placed[each] = true;
+        r.conflicts.push_back({std::vector<size_t>(cases.begin(), cases.end()),
+                               std::vector<int>(choices.begin(), choices.end())});
+        r.in_conflict.insert(choices.begin(), choices.end());
+    }
+    r.taken.resize(r.choices.size());
+    for (size_t key = 0; key < r.choices.size(); key++)
+        for (const model_world &w : r.best)
+            if (!r.in_conflict.count((int)key)) {
+                if (key < (size_t)RULE_CHOICES)
+                    r.taken[key].insert(w.on[key]);
+                else
+                    r.taken[key].insert(w.ties[key - RULE_CHOICES].begin(),
+                                        w.ties[key - RULE_CHOICES].end());
+            }
+    return r;
+}
+
+// Combinations of ways on some choices, two bits a choice: no choice has
+// more than four ways.
+using packed = unsigned long long;
+using combinations_of = std::vector<packed>;
+
+size_t way_in(packed combination, size_t k)
+{
+    return (size_t)(combination >> 2 * k & 3);
+}
+
+combinations_of each_once(combinations_of all)
+{
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+}
+
+// The best worlds' ways on the open choices: every way on each of the
+// rule's choices and one of each own name's ties.
+combinations_of open_ways(const run_model &r, const std::vector<int> &open)
+{
+    combinations_of seen;
+    for (const model_world &w : r.best) {
+        combinations_of partial = {0};
+        for (size_t k = 0; k < open.size(); k++) {
+            const int key = open[k];
+            combinations_of next;
+            const std::vector<size_t> ways = key < RULE_CHOICES ? std::vector<size_t>{w.on[key]}
+                                                                : w.ties[key - RULE_CHOICES];
+            for (packed each : partial)
+                for (size_t v : ways)
+                    next.push_back(each | (packed)v << 2 * k);
+            partial.swap(next);
+        }
+        seen.insert(seen.end(), partial.begin(), partial.end());
+    }
+    return each_once(seen);
+}
+
+// The combinations of the ways on the choices at the places that some
+// marks, each once, in the order of their ways.
+combinations_of cut_to(const combinations_of &seen, const std::vector<size_t> &some)
+{
+    combinations_of cut;
+    for (packed each : seen) {
+        packed part = 0;
+        for (size_t k = 0; k < some.size(); k++)
+            part |= (packed)way_in(each, some[k]) << 2 * (some.size() - 1 - k);
+        cut.push_back(part);
+    }
+    return each_once(cut);
+}
+
+std::string label_of(const model_choice &c)
+{
+    if (c.which != choice::own_command)
+        return choice_text(c.which);
+    return text(c.own) + (c.form == own_name::bare ? " typed bare" : " typed with an extension");
+}
+
+std::string form_label(own_name form)
+{
+    return form == own_name::bare ? "own names typed bare" : "own names typed with an extension";
+}
+
+std::string and_list(const std::vector<std::string> &items)
+{
+    std::string t;
+    for (size_t k = 0; k < items.size(); k++)
+        t += (k == 0 ? "" : k + 1 == items.size() ? " and " : ", ") + items[k];
+    return t;
+}
+
+std::string case_count(size_t n)
+{
+    return std::to_string(n) + (n == 1 ? " case" : " cases");
+}
+
+// What a group's line states before its count.
+std::string head_of(const run_model &r, const model_group &g)
+{
+    const model_choice &first = r.choices[g.choices[0]];
+    std::vector<std::string> labels, combinations;
+    for (int key : g.choices)
+        labels.push_back(label_of(r.choices[key]));
+    for (const std::vector<size_t> &each : g.combinations) {
+        std::vector<std::string> ways;
+        for (size_t c = 0; c < each.size(); c++) {
+            const model_choice &d = r.choices[g.choices[c]];
+            ways.push_back(way_text(d.which, d.ways[each[c]]));
+        }
+        combinations.push_back(and_list(ways));
+    }
+    std::string ways;
+    for (const std::string &each : combinations)
+        ways += (ways.empty() ? "" : g.choices.size() == 1 ? " or " : "; or ") + each;
+    return (g.own_alone ? form_label(first.form) : and_list(labels)) + ": " + ways;
+}
+
+// Where a group's line stands: those that hold one of the rule's
+// choices, by their first choice; those of several own names, by their
+// first; then each own name alone by its form, then its ways (its own
+// command first, then the file where one is found, then the file; a way
+// alone before it with others), then its name.
+std::vector<int> line_order(const run_model &r, const model_group &g)
+{
+    const model_choice &first = r.choices[g.choices[0]];
+    if (g.choices[0] < RULE_CHOICES)
+        return {0, g.choices[0]};
+    if (g.choices.size() > 1)
+        return {1, g.choices[0]};
+    std::vector<int> order = {2, (int)first.form}, ranks;
+    for (const std::vector<size_t> &each : g.combinations) {
+        way w = first.ways[each[0]];
+        ranks.push_back(w == way::runs_own_command ? 0 : w == way::own_command_where_none ? 1 : 2);
+    }
+    std::sort(ranks.begin(), ranks.end());
+    order.insert(order.end(), ranks.begin(), ranks.end());
+    order.push_back(-1);
+    order.push_back(g.choices[0]);
+    return order;
+}
+
+// The group of each choice in play for a case; -1 for one in conflict.
+std::vector<int> groups_of(const run_model &r, const model_case &m)
+{
+    std::vector<int> groups;
+    for (int key : m.keys) {
+        int found = -1;
+        for (size_t g = 0; g < r.groups.size(); g++)
+            if (std::find(r.groups[g].choices.begin(), r.groups[g].choices.end(), key) !=
+                r.groups[g].choices.end())
+                found = (int)g;
+        groups.push_back(found);
+    }
+    return groups;
+}
+
+// The groups as the judge gives them, in the order of their lines; each
+// group's cases; each case's verdict and the group it is counted under.
+void finish_model(run_model *r, const run_judgement &j)
+{
+    for (const way_group &g : j.groups) {
+        model_group m;
+        m.choices = g.choices;
+        m.combinations = g.combinations;
+        m.own_alone = g.choices.size() == 1 && g.choices[0] >= RULE_CHOICES;
+        m.head = head_of(*r, m);
+        r->groups.push_back(m);
+    }
+    std::stable_sort(r->groups.begin(), r->groups.end(),
+                     [&](const model_group &a, const model_group &b) {
+                         return line_order(*r, a) < line_order(*r, b);
+                     });
+    for (size_t n = 0; n < r->cases.size(); n++) {
+        const model_case &m = r->cases[n];
+        const judged_case &k = *m.k;
+        const std::vector<int> in_group = groups_of(*r, m);
+        // The cases whose answer in a best world that explains them
+        // another combination of ways on a group's choices alone changes.
+        for (size_t position : m.best) {
+            if (!m.explains[position])
+                continue;
+            for (size_t other = 0; other < k.table.answers.size(); other++) {
+                const std::vector<size_t> &here = places_at(m, position),
+                                          &there = places_at(m, other);
+                // The one group whose ways alone differ, or -1.
+                int moved = -1;
+                bool one = true;
+                for (size_t p = 0; p < here.size(); p++)
+                    if (here[p] != there[p]) {
+                        one = one && in_group[p] >= 0 && (moved < 0 || moved == in_group[p]);
+                        moved = in_group[p];
+                    }
+                if (one && moved >= 0 && !same_named(answer_at(m, position), answer_at(m, other)))
+                    r->groups[moved].cases.insert(n);
+            }
+        }
+        // Agreed where every program names what cmd ran.
+        const rule_answer &rule = k.table.answers[0];
+        bool agreed = k.cmd.readable, in_rule = k.cmd.readable;
+        for (const answer &program : k.programs) {
+            bool agrees = k.cmd.readable && names(program, rule, k.cmd.file);
+            agreed = agreed && agrees;
+            in_rule = in_rule && (agrees || names(program, rule, rule.file));
+        }
+        // The group it is counted under: with the choices in conflict on
+        // the rule's ways, the groups put back on the rule's ways from the
+        // last up, each with those below it, the first at which a best
+        // world no longer explains it; none where one does not explain it
+        // before.
+        int counted = -1;
+        bool every_best = true, clear = true, before = true;
+        for (size_t position : m.best) {
+            every_best = every_best && m.explains[position];
+            for (size_t p = 0; p < m.keys.size(); p++)
+                clear = clear && !(r->in_conflict.count(m.keys[p]) && turns_alone(m, position, p));
+            std::vector<size_t> places = places_at(m, position);
+            for (size_t p = 0; p < places.size(); p++)
+                if (in_group[p] < 0)
+                    places[p] = 0;
+            before = before && m.explains[position_of(m, places)];
+            for (int g = (int)r->groups.size() - 1; g >= 0; g--) {
+                for (size_t p = 0; p < places.size(); p++)
+                    if (in_group[p] == g)
+                        places[p] = 0;
+                if (!m.explains[position_of(m, places)]) {
+                    counted = std::max(counted, g);
+                    break;
+                }
+            }
+        }
+        if (!before)
+            counted = -1;
+        verdict v = agreed ? verdict::agreed : verdict::differed;
+        if (!agreed && in_rule && every_best && clear && counted >= 0) {
+            bool measured = true;
+            const model_group &g = r->groups[counted];
+            for (const std::vector<size_t> &each : g.combinations) {
+                bool any = false;
+                for (size_t c = 0; c < each.size(); c++) {
+                    const model_choice &d = r->choices[g.choices[c]];
+                    any = any || measured_of_this_wine(r->shell, d.which, d.ways[each[c]]);
+                }
+                measured = measured && any;
+            }
+            v = measured ? verdict::beyond : verdict::by_design;
+            r->groups[counted].cases.insert(n);
+        } else {
+            counted = -1;
+        }
+        r->verdicts.push_back(v);
+        r->counted.push_back(counted);
+    }
+}
+
+// The lines of the groups, in order: each a list of groups, one, or own
+// names alone of one form with the same ways; those that count a case,
+// and that of the group of own names' comparison where cmd's answer to
+// an own name typed was read.
+std::vector<std::vector<size_t>> model_lines(const run_model &r)
+{
+    bool own_read = false;
+    for (const model_case &m : r.cases)
+        own_read = own_read || (m.k->c.own != own_name::no && m.k->cmd.readable);
+    std::vector<std::vector<size_t>> lines;
+    for (size_t g = 0; g < r.groups.size(); g++) {
+        const model_group &group = r.groups[g];
+        bool comparison = std::find(group.choices.begin(), group.choices.end(),
+                                    (int)choice::own_compare) != group.choices.end();
+        if (group.cases.empty() && !(comparison && own_read))
+            continue;
+        if (!lines.empty() && group.own_alone && r.groups[lines.back()[0]].own_alone &&
+            r.groups[lines.back()[0]].head == group.head) {
+            lines.back().push_back(g);
+            continue;
+        }
+        lines.push_back({g});
+    }
+    return lines;
+}
+
+std::set<size_t> line_cases(const run_model &r, const std::vector<size_t> &line)
+{
+    std::set<size_t> cases;
+    for (size_t g : line)
+        cases.insert(r.groups[g].cases.begin(), r.groups[g].cases.end());
+    return cases;
+}
+
+// ---- The checks ----
+
+using broken_list = std::vector<std::string>;
+
 struct run_view {
     shell_kind shell;
     const std::vector<judged_case> &cases;
     const run_judgement &j;
-    counted_run r;
-    std::set<int> in_conflict;
-    std::vector<std::set<size_t>> read;
-    std::vector<std::string> lines;
+    run_model r;
+    std::vector<std::string> lines;  // the judge's way lines
 };
 
-// The conflicts and the choices drawn into them.
-void check_conflicts(const run_view &v, std::vector<std::string> *broken)
+std::string lines_text(const std::vector<std::string> &lines)
 {
-    const std::vector<judged_case> &cases = v.cases;
-    const run_judgement &j = v.j;
-    const counted_run &r = v.r;
-    const std::set<int> &in_conflict = v.in_conflict;
-    auto expect = [&](bool kept, const std::string &promise) {
-        if (!kept)
-            broken->push_back(promise);
-    };
-    // Every case that a best world leaves out is a conflict's, and every
-    // choice that it turns on there is in conflict (where no one choice
-    // alone would change its answer there, every choice that it turns on
-    // under some ways); no other choice is.
-    std::set<size_t> left_out, conflict_cases;
-    std::set<int> drawn_in;
-    for (size_t n = 0; n < cases.size(); n++) {
-        const case_table &t = cases[n].table;
-        auto turns_anywhere = [&] {
-            std::set<int> keys;
-            for (size_t position = 0; position < t.answers.size(); position++)
-                for (size_t p = 0; p < t.in_play.size(); p++)
-                    if (turns_at(t, places_of(t, position), p))
-                        keys.insert(r.keys[n][p]);
-            return keys;
-        };
-        for (size_t position : r.in_best[n]) {
-            std::vector<size_t> places = places_of(t, position);
-            if (!r.explicable[n] || r.explains[n][position])
-                continue;
-            left_out.insert(n);
-            std::set<int> turned;
-            for (size_t p = 0; p < places.size(); p++)
-                if (turns_at(t, places, p))
-                    turned.insert(r.keys[n][p]);
-            for (int key : turned.empty() ? turns_anywhere() : turned) {
-                drawn_in.insert(key);
-                expect(in_conflict.count(key),
-                       "case " + std::to_string(n) + ", left out by a best world, turns there on " +
-                           label(j.choices[key]) + ", which is not in conflict");
-            }
-        }
-    }
-    expect(drawn_in == in_conflict, "only the choices that a left-out case draws in are in"
-                                    " conflict");
-    std::set<int> blamed;
-    for (const conflict &each : j.conflicts) {
-        conflict_cases.insert(each.cases.begin(), each.cases.end());
-        for (int key : each.choices) {
-            expect(blamed.insert(key).second, "two conflicts on " + label(j.choices[key]));
-            expect(in_conflict.count(key), "a conflict's choice takes a way");
-        }
-    }
-    expect(left_out == conflict_cases, "the conflicts' cases are those a best world leaves out");
-    expect(!left_out.empty() || in_conflict.empty(), "no choice in conflict without a conflict");
-    expect(blamed.size() == in_conflict.size(), "every choice in conflict is a conflict's");
+    std::string t;
+    for (const std::string &line : lines)
+        t += "\n      " + line;
+    return t.empty() ? " (none)" : t;
 }
 
-// The ways that each choice takes, and what those that fit as well need.
-void check_ways(const run_view &v, std::vector<std::string> *broken)
+void expect_lines(broken_list *broken, const std::vector<std::string> &said,
+                  const std::vector<std::string> &expected, const char *what)
 {
+    if (said != expected)
+        broken->push_back(what + std::string(": the judge's") + lines_text(said) +
+                          "\n    the rules'" + lines_text(expected));
+}
+
+bool check_ways_offered(const run_view &v, broken_list *broken)
+{
+    const size_t before = broken->size();
+    if (!(v.j.choices.size() == v.r.choices.size()))
+        broken->push_back("check_ways_offered: the choices");
+    for (size_t key = 0; key < v.j.choices.size() && key < v.r.choices.size(); key++) {
+        const run_choice &c = v.j.choices[key];
+        const model_choice &m = v.r.choices[key];
+        if (!(c.which == m.which && c.own == m.own && c.form == m.form && c.ways == m.ways))
+            broken->push_back("check_ways_offered: choice " + std::to_string(key) + ", " +
+                              label_of(m));
+    }
+    for (size_t n = 0; n < v.cases.size(); n++) {
+        const case_table &t = v.cases[n].table;
+        for (size_t p = 0; p < t.in_play.size(); p++)
+            if (!(t.ways[p] == offered(v.shell, t.in_play[p], v.cases[n].c.own)))
+                broken->push_back("check_ways_offered: case " + std::to_string(n) +
+                                  "'s table offers " + choice_text(t.in_play[p]) + " other ways");
+    }
+    return broken->size() == before;
+}
+
+void check_agreed(const run_view &v, broken_list *broken)
+{
+    for (size_t n = 0; n < v.cases.size(); n++)
+        if (!((v.j.verdicts[n].outcome == verdict::agreed) == (v.r.verdicts[n] == verdict::agreed)))
+            broken->push_back("check_agreed: case " + std::to_string(n) + " is " +
+                              verdict_name(v.j.verdicts[n].outcome));
+}
+
+void check_conflicts(const run_view &v, broken_list *broken)
+{
+    std::vector<std::pair<std::vector<size_t>, std::vector<int>>> said;
+    for (const conflict &each : v.j.conflicts)
+        said.push_back({each.cases, each.choices});
+    std::string what;
+    for (const auto &each : said) {
+        std::vector<std::string> keys;
+        for (int key : each.second)
+            keys.push_back(std::to_string(key));
+        what += " (" + numbers(each.first) + " on " + and_list(keys) + ")";
+    }
+    if (!(said == v.r.conflicts))
+        broken->push_back("check_conflicts: the judge's conflicts" + what);
+    for (size_t key = 0; key < v.j.choices.size(); key++)
+        if (!(v.j.choices[key].in_conflict == (v.r.in_conflict.count((int)key) > 0)))
+            broken->push_back("check_conflicts: " + label_of(v.r.choices[key]) +
+                              " in conflict or not");
+}
+
+// The groups, which the rest of the checks take once they pass.
+bool check_groups(const run_view &v, broken_list *broken)
+{
+    const size_t before = broken->size();
     const run_judgement &j = v.j;
-    const counted_run &r = v.r;
-    const world &first = v.r.best[0];
-    const std::vector<std::set<size_t>> &read = v.read;
-    const std::vector<std::string> &lines = v.lines;
-    auto expect = [&](bool kept, const std::string &promise) {
-        if (!kept)
-            broken->push_back(promise);
-    };
-    // The ways: each taken in the first best world, every other that some
-    // best world takes fitting as well, with what it needs of the others.
+    const run_model &r = v.r;
+    std::vector<int> open, seen(j.choices.size());
     for (size_t key = 0; key < j.choices.size(); key++) {
-        const run_choice &c = j.choices[key];
-        if (c.taken < 0)
-            continue;
-        std::string on = label(c) + ": ";
-        expect((size_t)c.taken == ways_in(first, (int)key)[0],
-               on + "the way taken is the first best world's");
-        std::set<size_t> taken_somewhere, stated(c.fitting.begin(), c.fitting.end());
-        for (const world &w : r.best)
-            for (size_t v : ways_in(w, (int)key))
-                taken_somewhere.insert(v);
-        stated.insert((size_t)c.taken);
-        expect(stated == taken_somewhere && c.fitting.size() + 1 == stated.size(),
-               on + "the ways stated are those that the best worlds take");
-        if (c.fitting_with.size() != c.fitting.size()) {
-            broken->push_back(on + "what each fitting way needs");
+        const std::string at = "check_groups: " + label_of(r.choices[key]);
+        if (!(std::set<size_t>(j.choices[key].taken.begin(), j.choices[key].taken.end()) ==
+              r.taken[key]))
+            broken->push_back(at + ": the ways that the best worlds take");
+        if (!r.in_conflict.count((int)key) && r.taken[key].size() > 1)
+            open.push_back((int)key);
+    }
+    if (open.size() > 32) {
+        broken->push_back("check_groups: more open choices than a combination holds");
+        return false;
+    }
+    const combinations_of ways = open_ways(r, open);
+    size_t product = 1;
+    for (const way_group &g : j.groups) {
+        std::string at = "check_groups: the group of " + label_of(r.choices[g.choices[0]]);
+        std::vector<size_t> places;  // among the open choices
+        for (size_t c = 0; c < g.choices.size(); c++) {
+            int key = g.choices[c];
+            seen[key]++;
+            if (!(c == 0 || key > g.choices[c - 1]))
+                broken->push_back(at + ": its choices in order");
+            if (!(!r.in_conflict.count(key)))
+                broken->push_back(at + ": a choice in conflict");
+            size_t place = std::find(open.begin(), open.end(), key) - open.begin();
+            if (place < open.size())
+                places.push_back(place);
+        }
+        if (places.size() < g.choices.size()) {
+            // A choice on which every best world takes one way stands alone.
+            if (!(g.choices.size() == 1 && g.combinations.size() == 1 &&
+                  g.combinations[0].size() == 1 &&
+                  r.taken[g.choices[0]].count(g.combinations[0][0])))
+                broken->push_back(at + ": a decided choice alone, with its way");
             continue;
         }
-        for (size_t f = 0; f < c.fitting.size(); f++) {
-            std::string fit = on + way_text(c.which, c.ways[c.fitting[f]]) + " fits as well";
-            const std::vector<needs> &sets = c.fitting_with[f];
-            // What a reader takes of a choice that a set does not name.
-            auto ways_named = [&](const needs &set, size_t d) {
-                for (const beside &other : set)
-                    if ((size_t)other.choice == d)
-                        return std::set<size_t>(other.ways.begin(), other.ways.end());
-                return read[d];
-            };
-            for (const needs &set : sets) {
-                expect(every_combination_best(r, j, key, c.fitting[f], set, read),
-                       fit + ": every combination of the ways it names and the lines' is a best"
-                             " world");
-                for (const beside &other : set) {
-                    needs without = set;
-                    for (beside &each : without)
-                        if (each.choice == other.choice)
-                            each.ways.assign(read[other.choice].begin(),
-                                             read[other.choice].end());
-                    expect(!every_combination_best(r, j, key, c.fitting[f], without, read),
-                           fit + ": it needs what it names of " + label(j.choices[other.choice]));
-                    expect(std::set<size_t>(other.ways.begin(), other.ways.end()) !=
-                               read[other.choice],
-                           fit + ": it names of " + label(j.choices[other.choice]) +
-                               " other ways than the line's");
-                }
-                expect(set.size() > 0 || sets.size() == 1,
-                       fit + ": one that needs nothing is said alone");
-            }
-            for (const world &w : r.best) {
-                if (!takes(w, (int)key, c.fitting[f]))
-                    continue;
-                bool held = false;
-                for (const needs &set : sets) {
-                    bool holds = true;
-                    for (const beside &other : set) {
-                        std::set<size_t> ways = ways_named(set, (size_t)other.choice);
-                        holds = holds && std::any_of(ways_in(w, other.choice).begin(),
-                                                     ways_in(w, other.choice).end(),
-                                                     [&](size_t v) { return ways.count(v); });
-                    }
-                    held = held || holds;
-                }
-                expect(held, fit + ": every best world that takes it holds what one of its sets"
-                                   " names");
-            }
-            // The line says what each set names.
-            for (const std::string &line : way_lines_of(j, lines, key))
-                for (const needs &set : sets)
-                    for (const beside &other : set) {
-                        const run_choice &d = j.choices[other.choice];
-                        std::string ways;
-                        for (size_t v : other.ways)
-                            ways += (ways.empty() ? "" : " or ") +
-                                    std::string(way_text(d.which, d.ways[v]));
-                        expect(line.find("with " + label(d) + (d.taken < 0 ? " (in conflict)" : "") +
-                                         ": " + ways) != std::string::npos,
-                               fit + ": its line names what it needs: " + line);
-                    }
+        const combinations_of cut = cut_to(ways, places);
+        std::vector<std::vector<size_t>> expected;
+        for (packed each : cut) {
+            expected.emplace_back();
+            for (size_t c = places.size(); c-- > 0;)
+                expected.back().push_back(way_in(each, c));
         }
+        if (!(g.combinations == expected))
+            broken->push_back(at + ": its combinations are those of the best worlds, in order");
+        product *= cut.size();
+        // The finest: no split of it multiplies out to it.
+        for (size_t split = 1; split + 1 < (size_t)1 << places.size(); split += 2) {
+            std::vector<size_t> one, other;
+            for (size_t c = 0; c < places.size(); c++)
+                (split >> c & 1 ? one : other).push_back(places[c]);
+            if (!(cut_to(ways, one).size() * cut_to(ways, other).size() != cut.size()))
+                broken->push_back(at + ": it splits into two that multiply out to it");
+        }
+    }
+    if (!(product == ways.size()))
+        broken->push_back(
+            "check_groups: the groups' combinations multiply out to the best worlds' ways");
+    for (size_t key = 0; key < j.choices.size(); key++)
+        if (!(seen[key] == (r.in_conflict.count((int)key) ? 0 : 1)))
+            broken->push_back("check_groups: " + label_of(r.choices[key]) +
+                              " stands in one group, or none where in conflict");
+    return broken->size() == before;
+}
+
+// A judge's group by its choices.
+const way_group *group_with(const run_judgement &j, const std::vector<int> &choices)
+{
+    for (const way_group &g : j.groups)
+        if (g.choices == choices)
+            return &g;
+    return nullptr;
+}
+
+void check_line_cases(const run_view &v, broken_list *broken)
+{
+    for (const model_group &g : v.r.groups) {
+        const way_group *said = group_with(v.j, g.choices);
+        if (!(said && std::set<size_t>(said->cases.begin(), said->cases.end()) == g.cases))
+            broken->push_back("check_line_cases: " + g.head + ": the judge's cases " +
+                              (said ? numbers(said->cases) : std::string("none")) +
+                              ", the rules' " +
+                              numbers(std::vector<size_t>(g.cases.begin(), g.cases.end())));
     }
 }
 
-// Each case's verdict, and the way it is counted under.
-void check_verdicts(const run_view &v, std::vector<std::string> *broken)
+// The lines of the groups, without what follows them.
+std::vector<std::string> model_group_lines(const run_view &v)
 {
-    const std::vector<judged_case> &cases = v.cases;
-    const run_judgement &j = v.j;
-    const counted_run &r = v.r;
-    const world &first = v.r.best[0];
-    const std::set<int> &in_conflict = v.in_conflict;
-    const shell_kind shell = v.shell;
-    auto expect = [&](bool kept, const std::string &promise) {
-        if (!kept)
-            broken->push_back(promise);
-    };
-    // Each case's verdict: agreed, excused where every condition of an
-    // excuse holds and only there, and counted under a way that plays a
-    // part in the first best world.
-    for (size_t n = 0; n < cases.size(); n++) {
-        const judged_case &k = cases[n];
-        const case_verdict &v = j.verdicts[n];
-        const rule_answer &rule = k.table.answers[0];
-        std::string at = "case " + std::to_string(n) + ", " + verdict_name(v.outcome) + ": ";
-        bool all_agree = k.cmd.readable, all_in_rule = k.cmd.readable;
-        for (const answer &program : k.programs) {
-            bool agrees = k.cmd.readable && names(program, rule, k.cmd.file);
-            all_agree = all_agree && agrees;
-            all_in_rule = all_in_rule && (agrees || names(program, rule, rule.file));
+    const run_model &r = v.r;
+    std::vector<std::string> lines;
+    for (const std::vector<size_t> &line : model_lines(r)) {
+        const model_group &g = r.groups[line[0]];
+        std::string t = "this cmd: " + g.head;
+        if (g.own_alone) {
+            std::string names;
+            for (size_t each : line)
+                names += (names.empty() ? "" : "; ") +
+                         text(r.choices[r.groups[each].choices[0]].own) + ", " +
+                         case_count(r.groups[each].cases.size());
+            t += ": " + names;
+        } else {
+            t += ", " + case_count(line_cases(r, line).size());
         }
-        expect((v.outcome == verdict::agreed) == all_agree,
-               at + "agreed where every program names what cmd ran, and only there");
-        bool every_best = true, clear_of_conflict = true;
-        for (size_t position : r.in_best[n]) {
-            std::vector<size_t> places = places_of(k.table, position);
-            every_best = every_best && r.explains[n][position];
-            for (size_t p = 0; p < places.size(); p++)
-                clear_of_conflict = clear_of_conflict && (!turns_at(k.table, places, p) ||
-                                                          !in_conflict.count(r.keys[n][p]));
+        if (line_cases(r, line).empty()) {
+            size_t parted = 0;
+            for (const model_case &m : r.cases)
+                parted += m.k->c.own != own_name::no && m.k->cmd.readable && !m.k->c.own_in_locale;
+            t += parted ? "; " + case_count(parted) +
+                              " typed a name that the user's locale takes for another, and none"
+                              " told them apart"
+                        : std::string("; the user's locale took each name typed for its own");
         }
-        // The choices that play a part in the first best world: off the
-        // rule's way there, and in some set of such choices whose return
-        // to the rule's ways leaves the case unexplained, where the set
-        // without it does not.
-        std::vector<size_t> run = places_in(r, n, first, own_places(r, n, first)[0]), off;
-        for (size_t q = 0; q < run.size(); q++)
-            if (run[q] != 0)
-                off.push_back(q);
-        auto explained_back = [&](size_t set) {
-            std::vector<size_t> places = run;
-            for (size_t b = 0; b < off.size(); b++)
-                if (set >> b & 1)
-                    places[off[b]] = 0;
-            return r.explains[n][combination(k.table, places)];
+        lines.push_back(t);
+    }
+    return lines;
+}
+
+bool starts(const std::string &line, const std::string &start)
+{
+    return line.compare(0, start.size(), start) == 0;
+}
+
+const std::string NOTHING_RAN = "this cmd:   nothing ran in ";
+const std::string IN_CONFLICT = "this cmd: in conflict, ";
+
+void check_way_lines(const run_view &v, broken_list *broken)
+{
+    std::vector<std::string> said;
+    for (const std::string &line : v.lines)
+        if (starts(line, IN_CONFLICT))
+            break;
+        else if (!starts(line, "this cmd:   "))
+            said.push_back(line);
+    expect_lines(broken, said, model_group_lines(v), "check_way_lines");
+}
+
+// How cmd ended in the cases of a line where it ran no file and wrote no
+// own command's output, and no best world has the rule name cmd's own
+// command.
+std::string nothing_ran(const run_view &v, const std::set<size_t> &cases)
+{
+    std::map<std::pair<unsigned long, std::string>, size_t> ended;
+    size_t count = 0;
+    for (size_t n : cases) {
+        const answer &cmd = v.cases[n].cmd;
+        bool own = false;
+        for (size_t position : v.r.cases[n].best)
+            own = own || answer_at(v.r.cases[n], position).own_command;
+        if (!cmd.readable || !cmd.file.empty() || cmd.own_output || own)
+            continue;
+        // The name typed, quoted either way and read in either code page,
+        // written NAME.
+        std::wstring first = cmd.errors.substr(0, cmd.errors.find_first_of(L"\r\n"));
+        const std::wstring typed = v.cases[n].c.typed;
+        for (const std::wstring &name : {typed, text_of(ansi_bytes(typed), CP_OEMCP)})
+            for (const std::wstring quote : {L"\"", L"'"})
+                for (size_t at; (at = first.find(quote + name + quote)) != std::wstring::npos;)
+                    first.replace(at, name.size() + 2, quote == L"'" ? L"'NAME'" : L"NAME");
+        ended[{cmd.status, utf8_bytes(first)}]++;
+        count++;
+    }
+    std::string t;
+    for (const auto &each : ended)
+        t += (t.empty() ? "" : "; ") + std::string("status ") + std::to_string(each.first.first) +
+             ", " +
+             (each.first.second.empty() ? std::string("nothing on standard error")
+                                        : "\"" + each.first.second + "\"") +
+             ", " + case_count(each.second);
+    return count ? NOTHING_RAN + std::to_string(count) + " of them: " + t : "";
+}
+
+void check_nothing_ran(const run_view &v, broken_list *broken)
+{
+    // Each group's line, with the line that follows it where that is one
+    // of nothing ran.
+    std::vector<std::string> said, expected;
+    for (size_t at = 0; at < v.lines.size() && !starts(v.lines[at], IN_CONFLICT); at++) {
+        if (starts(v.lines[at], NOTHING_RAN))
+            continue;
+        said.push_back(v.lines[at]);
+        if (at + 1 < v.lines.size() && starts(v.lines[at + 1], NOTHING_RAN))
+            said.push_back(v.lines[at + 1]);
+    }
+    const std::vector<std::string> heads = model_group_lines(v);
+    const std::vector<std::vector<size_t>> lines = model_lines(v.r);
+    for (size_t k = 0; k < lines.size(); k++) {
+        expected.push_back(heads[k]);
+        std::string ran = nothing_ran(v, line_cases(v.r, lines[k]));
+        if (!ran.empty())
+            expected.push_back(ran);
+    }
+    expect_lines(broken, said, expected, "check_nothing_ran");
+}
+
+void check_conflict_lines(const run_view &v, broken_list *broken)
+{
+    std::vector<std::string> said, expected;
+    bool inside = false;
+    for (const std::string &line : v.lines) {
+        inside = inside || starts(line, IN_CONFLICT);
+        if (inside)
+            said.push_back(line);
+    }
+    for (const auto &each : v.r.conflicts) {
+        std::vector<std::string> on;
+        for (int key : each.second)
+            on.push_back(label_of(v.r.choices[key]));
+        expected.push_back(IN_CONFLICT + case_count(each.first.size()) + " (" +
+                           numbers(each.first) + ") on " + and_list(on) +
+                           ": the ways that explain the most leave " +
+                           (each.first.size() == 1 ? "it" : "them") + " out");
+        for (size_t n : each.first) {
+            // The combinations that explain it, on the choices that its
+            // answer turns on under some ways, each once, in the table's
+            // order.
+            const model_case &m = v.r.cases[n];
+            std::vector<size_t> turning;
+            std::vector<std::string> labels, combinations;
+            for (size_t p = 0; p < m.keys.size(); p++)
+                if (turns_somewhere(m, p)) {
+                    turning.push_back(p);
+                    labels.push_back(label_of(v.r.choices[m.keys[p]]));
+                }
+            std::vector<std::vector<size_t>> seen;
+            for (size_t position = 0; position < m.explains.size(); position++) {
+                std::vector<size_t> places = places_at(m, position), cut;
+                for (size_t p : turning)
+                    cut.push_back(places[p]);
+                if (!m.explains[position] || std::find(seen.begin(), seen.end(), cut) != seen.end())
+                    continue;
+                seen.push_back(cut);
+                std::vector<std::string> ways;
+                for (size_t c = 0; c < turning.size(); c++) {
+                    const model_choice &d = v.r.choices[m.keys[turning[c]]];
+                    ways.push_back(way_text(d.which, d.ways[cut[c]]));
+                }
+                combinations.push_back(and_list(ways));
+            }
+            std::string needs;
+            for (const std::string &each_one : combinations)
+                needs += (needs.empty() ? "" : "; or ") + each_one;
+            expected.push_back("this cmd:   case " + std::to_string(n) + " needs, on " +
+                               and_list(labels) + ": " + needs);
+        }
+    }
+    expect_lines(broken, said, expected, "check_conflict_lines");
+}
+
+void check_excused(const run_view &v, broken_list *broken)
+{
+    for (size_t n = 0; n < v.cases.size(); n++) {
+        auto excused = [](verdict outcome) {
+            return outcome == verdict::by_design || outcome == verdict::beyond;
         };
-        std::vector<bool> part(run.size()), alone(run.size());
-        for (size_t b = 0; b < off.size(); b++) {
-            alone[off[b]] = !explained_back((size_t)1 << b);
-            for (size_t set = 0; set < (size_t)1 << off.size(); set++)
-                part[off[b]] = part[off[b]] || (!(set >> b & 1) && explained_back(set) &&
-                                                !explained_back(set | (size_t)1 << b));
-        }
-        bool a_part = false;
-        for (size_t q : off)
-            a_part = a_part || (part[q] && !in_conflict.count(r.keys[n][q]));
-        bool excusable = !all_agree && all_in_rule && r.explicable[n] && every_best &&
-                         clear_of_conflict && a_part;
-        expect(excused(v.outcome) == excusable,
-               at + "excused where the programs name the rule's answer, every best world"
-                    " explains it, it turns in none on a choice in conflict and a choice that"
-                    " takes a way plays a part; and only there");
-        if (!excused(v.outcome)) {
-            expect(v.counted < 0, at + "counted under no way");
-            continue;
-        }
-        size_t p = 0;
-        while (p < r.keys[n].size() && r.keys[n][p] != v.counted)
-            p++;
-        if (v.counted < 0 || in_conflict.count(v.counted) || p == r.keys[n].size() ||
-            run[p] == 0) {
-            broken->push_back(at + "counted under a choice in play that takes a way, not the"
-                                  " rule's");
-            continue;
-        }
-        expect(part[p], at + "a set that needs the way it is counted under");
-        for (size_t q : off)
-            if (alone[q] && !in_conflict.count(r.keys[n][q])) {
-                expect(q == p, at + "counted under the first way needed alone");
-                break;
-            }
-        const run_choice &c = j.choices[v.counted];
-        expect((size_t)c.taken == run[p], at + "counted under the first best world's way");
-        expect(std::find(c.told.begin(), c.told.end(), n) != c.told.end(),
-               at + "the line of its way counts it");
-        expect((v.outcome == verdict::beyond) == wine_own(shell, c.which, c.ways[c.taken]),
-               at + "beyond this cmd under a measured Wine's own way alone");
+        if (!(excused(v.j.verdicts[n].outcome) == excused(v.r.verdicts[n])))
+            broken->push_back("check_excused: case " + std::to_string(n) + " is " +
+                              verdict_name(v.j.verdicts[n].outcome) + ", by the rules " +
+                              verdict_name(v.r.verdicts[n]));
     }
 }
 
-// The count lines and the nothing-ran lines.
-void check_lines(const run_view &v, std::vector<std::string> *broken)
+void check_counted(const run_view &v, broken_list *broken)
 {
-    const std::vector<judged_case> &cases = v.cases;
-    const run_judgement &j = v.j;
-    const counted_run &r = v.r;
-    const world &first = v.r.best[0];
-    const std::vector<std::string> &lines = v.lines;
-    const shell_kind shell = v.shell;
-    auto expect = [&](bool kept, const std::string &promise) {
-        if (!kept)
-            broken->push_back(promise);
-    };
-    // The count lines add up to the verdicts, each no more than its way's
-    // line; no nothing-ran line counts a case whose own command ran.
-    const std::vector<std::string> counts = count_lines(j);
-    size_t by_design = 0, beyond = 0, counted_by_design = 0, counted_beyond = 0;
-    for (const case_verdict &v : j.verdicts) {
-        by_design += v.outcome == verdict::by_design;
-        beyond += v.outcome == verdict::beyond;
+    for (size_t n = 0; n < v.cases.size(); n++) {
+        std::string expected = v.r.counted[n] < 0 ? "nothing" : v.r.groups[v.r.counted[n]].head;
+        if (!(counted_as(v.j, n) == expected))
+            broken->push_back("check_counted: case " + std::to_string(n) + " counted under " +
+                              counted_as(v.j, n) + ", by the rules under " + expected);
     }
-    std::set<std::string> measured;
-    for (int which = 0; which < CHOICE_COUNT; which++)
-        for (way w : ways_offered(shell, (choice)which))
-            if (wine_own(shell, (choice)which, w))
-                measured.insert(std::string(choice_text((choice)which)) + ": " +
-                                way_text((choice)which, w));
-    for (const std::string &line : counts) {
-        bool design = starts(line, "by design, ");
-        std::string rest = line.substr(line.find(", ") + 2);
-        size_t n = std::stoul(rest);
-        std::string way_named = rest.substr(rest.find(": ") + 2);
-        (design ? counted_by_design : counted_beyond) += n;
-        expect(design || measured.count(way_named), "beyond only under a measured way: " + line);
-        size_t on_line = 0;
-        const std::string own_names = std::string(choice_text(choice::own_command)) + ": ";
-        for (const std::string &way_line : lines) {
-            if (starts(way_named, own_names)) {
-                std::string w = way_named.substr(own_names.size());
-                for (const char *form : {"own names typed bare: ", "own names typed with an"
-                                                                    " extension: "})
-                    if (starts(way_line, "this cmd: " + std::string(form) + w + ": "))
-                        for (const std::string &item : own_items(way_line.substr(
-                                 std::string("this cmd: ").size() + std::string(form).size() +
-                                 w.size() + 2)))
-                            on_line += count_in(item);
-            } else if (starts(way_line, "this cmd: " + way_named + ", ")) {
-                on_line += std::stoul(way_line.substr(("this cmd: " + way_named + ", ").size()));
-            }
-        }
-        expect(n <= on_line, "no more cases than its way's line counts: " + line);
-    }
-    expect(counted_by_design == by_design && counted_beyond == beyond,
-           "the count lines add up to the verdicts");
+}
 
-    std::vector<size_t> ran_nothing_as_run;
-    for (size_t n = 0; n < cases.size(); n++) {
-        const answer &cmd = cases[n].cmd;
-        std::vector<size_t> run = places_in(r, n, first, own_places(r, n, first)[0]);
-        if (cmd.readable && cmd.file.empty() && !cmd.own_output &&
-            !cases[n].table.answers[combination(cases[n].table, run)].own_command)
-            ran_nothing_as_run.push_back(n);
-    }
-    auto nothing_ran = [&](const std::vector<size_t> &told) {
-        size_t count = 0;
-        for (size_t n : told)
-            count += std::count(ran_nothing_as_run.begin(), ran_nothing_as_run.end(), n);
-        return count;
-    };
-    auto line_after = [&](size_t at) {
-        return at + 1 < lines.size() && starts(lines[at + 1], "this cmd:   nothing ran in ")
-                   ? std::stoul(lines[at + 1].substr(std::string("this cmd:   nothing ran in ")
-                                                         .size()))
-                   : 0;
-    };
-    for (size_t at = 0; at < lines.size(); at++) {
-        const std::string &line = lines[at];
-        for (const run_choice &c : j.choices)
-            if (c.which != choice::own_command && c.taken >= 0 &&
-                starts(line, "this cmd: " + std::string(choice_text(c.which)) + ": " +
-                                 way_text(c.which, c.ways[c.taken]) + ", "))
-                expect(line_after(at) == nothing_ran(c.told),
-                       "nothing ran in those of its cases where cmd ran neither a file nor its"
-                       " own command: " + line);
-        for (way w : {way::rule, way::runs_own_command, way::own_command_where_none})
-            for (own_name form : {own_name::bare, own_name::with_extension}) {
-                std::string start = std::string("this cmd: own names typed ") +
-                                    (form == own_name::bare ? "bare" : "with an extension") +
-                                    ": " + way_text(choice::own_command, w) + ": ";
-                if (!starts(line, start))
-                    continue;
-                std::vector<size_t> told;
-                for (const run_choice &c : j.choices)
-                    if (c.which == choice::own_command && c.form == form && c.taken >= 0 &&
-                        c.ways[c.taken] == w)
-                        told.insert(told.end(), c.told.begin(), c.told.end());
-                expect(line_after(at) == (w == way::rule ? nothing_ran(told) : 0),
-                       "nothing ran under the file run alone, in the cases where cmd ran"
-                       " neither a file nor its own command: " + line);
-            }
-    }
+void check_beyond(const run_view &v, broken_list *broken)
+{
+    for (size_t n = 0; n < v.cases.size(); n++)
+        if (!((v.j.verdicts[n].outcome == verdict::beyond) == (v.r.verdicts[n] == verdict::beyond)))
+            broken->push_back("check_beyond: case " + std::to_string(n) + " is " +
+                              verdict_name(v.j.verdicts[n].outcome) + ", by the rules " +
+                              verdict_name(v.r.verdicts[n]));
+}
+
+void check_count_lines(const run_view &v, broken_list *broken)
+{
+    std::vector<std::string> expected;
+    const std::vector<std::vector<size_t>> lines = model_lines(v.r);
+    for (verdict outcome : {verdict::by_design, verdict::beyond})
+        for (const std::vector<size_t> &line : lines) {
+            size_t count = 0;
+            for (size_t n = 0; n < v.cases.size(); n++)
+                count += v.r.verdicts[n] == outcome &&
+                         std::find(line.begin(), line.end(), (size_t)v.r.counted[n]) != line.end();
+            if (count)
+                expected.push_back(verdict_name(outcome) + (", " + std::to_string(count)) + ": " +
+                                   v.r.groups[line[0]].head);
+        }
+    expect_lines(broken, count_lines(v.j), expected, "check_count_lines");
 }
 
 // Every promise of the judge on one run; what broke, a line each.
-std::vector<std::string> broken_promises(shell_kind shell, const std::vector<judged_case> &cases,
-                                         const run_judgement &j)
+broken_list broken_promises(shell_kind shell, const std::vector<judged_case> &cases,
+                            const run_judgement &j)
 {
-    if (j.verdicts.size() != cases.size() || j.facts.size() != cases.size())
+    if (j.verdicts.size() != cases.size())
         return {"a verdict for each case"};
-    for (int k = 0; k < RULE_CHOICES; k++)
-        if (j.choices[k].which != (choice)k || j.choices[k].ways != ways_offered(shell, (choice)k))
-            return {"the rule's choices first, each with the ways offered"};
-    run_view v = {shell, cases, j, count_worlds(j, cases), {}, {}, way_lines(j, cases)};
-    // What a reader takes of each choice: the first way of its line, or
-    // every way that a best world takes, on a choice in conflict.
-    v.read.resize(j.choices.size());
-    for (size_t key = 0; key < j.choices.size(); key++) {
-        if (j.choices[key].taken >= 0) {
-            v.read[key] = {ways_in(v.r.best[0], (int)key)[0]};
-            continue;
-        }
-        v.in_conflict.insert((int)key);
-        for (const world &w : v.r.best)
-            v.read[key].insert(ways_in(w, (int)key).begin(), ways_in(w, (int)key).end());
-    }
-    std::vector<std::string> broken;
+    run_view v = {shell, cases, j, model_of(shell, cases), way_lines(j, cases)};
+    broken_list broken;
+    // The later checks stand on the ways and the groups.
+    if (!check_ways_offered(v, &broken))
+        return broken;
     check_conflicts(v, &broken);
-    check_ways(v, &broken);
-    check_verdicts(v, &broken);
-    check_lines(v, &broken);
+    if (!check_groups(v, &broken))
+        return broken;
+    finish_model(&v.r, j);
+    check_agreed(v, &broken);
+    check_line_cases(v, &broken);
+    check_way_lines(v, &broken);
+    check_nothing_ran(v, &broken);
+    check_conflict_lines(v, &broken);
+    check_excused(v, &broken);
+    check_counted(v, &broken);
+    check_beyond(v, &broken);
+    check_count_lines(v, &broken);
     return broken;
 }
 
-// A path as a row writes it: under the tables' root, T.
-std::string row_text(std::wstring path)
-{
-    for (size_t at; (at = path.find(T)) != std::wstring::npos;)
-        path.replace(at, T.size(), L"T");
-    return text(path);
-}
+// ---- Relations between two runs ----
 
-std::string answer_text(const answer &a)
-{
-    if (!a.readable)
-        return "unreadable";
-    if (a.own_output)
-        return "its own command's output";
-    std::string ran = a.file.empty() ? std::string("nothing") : row_text(a.file);
-    if (!a.full_path)
-        ran += " (relative)";
-    return ran + ", status " + std::to_string(a.status) + (a.errors.empty() ? "" : ", a message");
-}
-
-// The run, each case as a row of the tables would hold it.
-std::string run_text(unsigned seed, shell_kind shell, const std::vector<judged_case> &cases,
-                     const std::vector<size_t> &shapes)
-{
-    std::string t = "seed " + std::to_string(seed) + ", " + SHELL_NAMES[(int)shell] + ", " +
-                    std::to_string(cases.size()) + " cases\n";
-    for (size_t n = 0; n < cases.size(); n++) {
-        const tree_case &row = pool()[shapes[n]].row;
-        t += "  case " + std::to_string(n) + " (\"" + row.name + "\"): tree";
-        for (const std::wstring &entry : row.tree)
-            t += " " + row_text(entry);
-        t += "; cwd " + row_text(row.cwd) + "; PATH=" + row_text(row.path) +
-             "; PATHEXT=" + text(row.pathext) + "; typed " + text(row.typed);
-        if (row.own != own_name::no)
-            t += row.own == own_name::bare ? " (own, bare" : " (own, with an extension";
-        if (row.own != own_name::no)
-            t += row.own_in_locale ? ")" : ", parted by the locale)";
-        if (row.letter_in_other_case)
-            t += " (its letter in the other case)";
-        t += "\n    cmd: " + answer_text(cases[n].cmd) + "; programs:";
-        for (const answer &program : cases[n].programs)
-            t += " [" + answer_text(program) + "]";
-        t += "\n";
-    }
-    return t;
-}
-
-// What one run draws: its shell, its cases from a few shapes of the
-// pool, cmd's answers (mostly one hidden world's) and the programs'.
-struct drawn_run {
-    shell_kind shell;
-    std::vector<judged_case> cases;
-    std::vector<size_t> shapes;
-};
-
-answer as_cmd(const rule_answer &a, std::mt19937 &rng)
-{
-    if (a.own_command)
-        return rng() % 2 ? own_output() : SILENT;
-    if (a.file.empty())
-        return rng() % 4 ? NOTHING : SILENT;
-    return ran(a.file);
-}
-
-drawn_run draw_run(unsigned seed)
-{
-    std::mt19937 rng(seed);
-    drawn_run d;
-    int shell = (int)(rng() % 4);
-    // Half the runs are one of the tables' runs, whose cases were made to
-    // meet, now and then joined by another of the same shell, most of
-    // them as the table has cmd answer; the others draw cases from a few
-    // cases of one such run or of any.
-    const std::vector<shape> &shapes = pool();
-    const std::vector<pool_run> &runs = the_pool().runs;
-    bool as_the_table = rng() % 2 == 0;
-    const pool_run &table_run = runs[rng() % runs.size()];
-    std::vector<run_case> few = table_run.cases;
-    if (as_the_table) {
-        shell = table_run.shell;
-        const pool_run &other = runs[rng() % runs.size()];
-        if (rng() % 3 == 0 && other.shell == shell)
-            few.insert(few.end(), other.cases.begin(), other.cases.end());
-    }
-    d.shell = SHELLS[shell];
-    if (!as_the_table && rng() % 3 == 0) {
-        few.resize(1 + rng() % 4);
-        for (run_case &each : few) {
-            each.shape = rng() % shapes.size();
-            each.cmd = shapes[each.shape].row.cmd;
-        }
-    }
-    std::vector<run_case> drawn = few;
-    if (as_the_table)
-        while (drawn.size() > 8)
-            drawn.erase(drawn.begin() + (std::ptrdiff_t)(rng() % drawn.size()));
-    else {
-        drawn.clear();
-        for (size_t count = 1 + rng() % 8; drawn.size() < count;)
-            drawn.push_back(few[rng() % few.size()]);
-    }
-    // The hidden world: a way on each of the rule's choices, and on each
-    // own name with its form.
-    size_t hidden[CHOICE_COUNT];
-    for (int k = 0; k < CHOICE_COUNT; k++)
-        hidden[k] = rng() % ways_offered(d.shell, (choice)k).size();
-    std::map<std::pair<std::wstring, int>, size_t> hidden_own;
-    for (const run_case &which : drawn) {
-        judged_case k = shapes[which.shape].under[shell];
-        const case_table &t = k.table;
-        std::vector<size_t> places;
-        for (size_t p = 0; p < t.in_play.size(); p++) {
-            size_t way_at = hidden[(int)t.in_play[p]];
-            if (t.in_play[p] == choice::own_command) {
-                auto key = std::make_pair(lower(k.c.typed.substr(0, k.c.typed.find(L'.'))),
-                                          (int)k.c.own);
-                if (!hidden_own.count(key))
-                    hidden_own[key] = rng() % t.ways[p].size();
-                way_at = hidden_own[key];
-            }
-            places.push_back(way_at);
-        }
-        // What cmd did: as the table has it, as the hidden world would,
-        // as another combination would, a file that no combination names,
-        // or nothing, nothing at all, its own command's output, or output
-        // that cannot be read.
-        enum { table, hidden_world, other, foreign, odd };
-        unsigned r = rng() % 100;
-        int answer_kind = as_the_table ? (r < 85 ? table : r < 92 ? hidden_world : r < 96 ? other
-                                                       : r < 98 ? foreign : odd)
-                                       : (r < 60 ? hidden_world : r < 75 ? other
-                                                   : r < 83 ? foreign : odd);
-        if (answer_kind == table)
-            k.cmd = which.cmd;
-        else if (answer_kind == hidden_world)
-            k.cmd = as_cmd(t.answers[combination(t, places)], rng);
-        else if (answer_kind == other)
-            k.cmd = as_cmd(t.answers[rng() % t.answers.size()], rng);
-        else if (answer_kind == foreign)
-            k.cmd = ran(T + L"\\nowhere\\x.exe");
-        else
-            k.cmd = std::vector<answer>{NOTHING, SILENT, own_output(), unreadable()}[rng() % 4];
-        k.programs.assign(2 + rng() % 2, ran(t.answers[0].file));
-        for (answer &program : k.programs) {
-            unsigned p = rng() % 100;
-            if (p >= 90)
-                program = ran(t.answers[rng() % t.answers.size()].file);
-            else if (p >= 80)
-                program.full_path = false;
-        }
-        d.cases.push_back(k);
-        d.shapes.push_back(which.shape);
-    }
-    return d;
-}
-
+// The run that is being judged, for the message of a stop out of range.
+std::string current_run;
 
 extern "C" void on_abort(int)
 {
@@ -977,7 +1091,6 @@ extern "C" void on_abort(int)
     std::fflush(stderr);
 }
 
-// What each case's verdict is, and the way it is counted under.
 std::vector<std::string> verdicts_of(const run_judgement &j)
 {
     std::vector<std::string> said;
@@ -986,15 +1099,10 @@ std::vector<std::string> verdicts_of(const run_judgement &j)
     return said;
 }
 
-// The relations between the run and another run of the same cases: in
-// another order; with one repeated, where the run has no conflict; with a
-// case that turns on nothing added.
-
-std::vector<std::string> broken_relations(const drawn_run &d, const run_judgement &j,
-                                          std::mt19937 &rng)
+void check_shuffled(const drawn_run &d, const run_judgement &j, std::mt19937 &rng,
+                    broken_list *broken)
 {
     const std::string run = current_run;
-    std::vector<std::string> broken;
     std::vector<size_t> order(d.cases.size());
     for (size_t n = 0; n < order.size(); n++)
         order[n] = n;
@@ -1004,69 +1112,99 @@ std::vector<std::string> broken_relations(const drawn_run &d, const run_judgemen
     for (size_t n : order)
         shuffled.push_back(d.cases[n]);
     current_run = run + "  its cases in the order " + numbers(order) + "\n";
-    if (said_in_order(judge_run(d.shell, shuffled), shuffled, order) != first)
-        broken.push_back("the same cases in the order " + numbers(order) + " say otherwise");
+    if (!(said_in_order(judge_run(d.shell, shuffled), shuffled, order) == first))
+        broken->push_back("check_shuffled: the same cases in the order " + numbers(order) +
+                          " say otherwise");
+    current_run = run;
+}
 
-    if (j.conflicts.empty()) {
-        size_t again = rng() % d.cases.size();
-        std::vector<judged_case> more = d.cases;
-        more.push_back(d.cases[again]);
-        current_run = run + "  case " + std::to_string(again) + " again at its end\n";
-        const run_judgement k = judge_run(d.shell, more);
-        std::vector<std::string> expected = verdicts_of(j);
-        expected.push_back(expected[again]);
-        if (verdicts_of(k) != expected || ways_said(k) != ways_said(j))
-            broken.push_back("case " + std::to_string(again) +
-                             " repeated changes a verdict or a way");
-    }
+void check_repeated(const drawn_run &d, const run_judgement &j, std::mt19937 &rng,
+                    broken_list *broken)
+{
+    if (!j.conflicts.empty())
+        return;
+    const std::string run = current_run;
+    size_t again = rng() % d.cases.size();
+    std::vector<judged_case> more = d.cases;
+    more.push_back(d.cases[again]);
+    current_run = run + "  case " + std::to_string(again) + " again at its end\n";
+    const run_judgement k = judge_run(d.shell, more);
+    std::vector<std::string> expected = verdicts_of(j);
+    expected.push_back(expected[again]);
+    if (!(verdicts_of(k) == expected && ways_said(k) == ways_said(j)))
+        broken->push_back("check_repeated: case " + std::to_string(again) +
+                          " repeated changes a verdict or a way");
+    current_run = run;
+}
 
+void check_inert_added(const drawn_run &d, const run_judgement &j, std::mt19937 &rng,
+                       broken_list *broken)
+{
+    const std::string run = current_run;
     std::vector<size_t> inert;
     for (size_t s = 0; s < pool().size(); s++)
         if (pool()[s].inert)
             inert.push_back(s);
+    const size_t shell = std::find(std::begin(SHELLS), std::end(SHELLS), d.shell) - SHELLS;
     size_t inert_at = inert[rng() % inert.size()];
-    judged_case added = pool()[inert_at].under[shell_place(d.shell)];
-    added.cmd = std::vector<answer>{ran(added.table.answers[0].file), NOTHING, SILENT,
-                                    unreadable()}[rng() % 4];
-    added.programs = {ran(added.table.answers[0].file), ran(added.table.answers[0].file)};
+    judged_case added = pool()[inert_at].under[shell];
+    const std::wstring file = added.table.answers[0].file;
+    added.cmd = std::vector<answer>{ran(file), NOTHING, SILENT, unreadable()}[rng() % 4];
+    added.programs = {ran(file), ran(file)};
     size_t at = rng() % (d.cases.size() + 1);
     current_run = run + "  added at " + std::to_string(at) + ": \"" + pool()[inert_at].row.name +
                   "\", cmd: " + answer_text(added.cmd) + "\n";
     std::vector<judged_case> with_it = d.cases;
     with_it.insert(with_it.begin() + (std::ptrdiff_t)at, added);
-    std::vector<std::string> before = verdicts_of(j), after;
     const run_judgement k = judge_run(d.shell, with_it);
-    for (size_t n = 0; n < k.verdicts.size(); n++)
-        if (n != at)
-            after.push_back(verdict_name(k.verdicts[n].outcome));
-    for (std::string &each : before)
-        each = each.substr(0, each.find(", "));
-    if (after != before)
-        broken.push_back("a case that turns on nothing, added at " + std::to_string(at) +
-                         ", changes another's verdict");
-    return broken;
+    std::vector<std::string> after = verdicts_of(k);
+    after.erase(after.begin() + (std::ptrdiff_t)at);
+    std::vector<std::string> lines = count_lines(k), before_lines = count_lines(j);
+    if (!(after == verdicts_of(j) && lines == before_lines))
+        broken->push_back("check_inert_added: a case that turns on nothing, added at " +
+                          std::to_string(at) + ", changes another's verdict or a count");
+    current_run = run;
 }
 
-// PATHSEEK_VERDICT_SEED=N runs seed N alone and prints it, so that a run
-// that failed can be read whole and turned into a row.
+unsigned from_environment(const char *name, unsigned unset)
+{
+    const char *value = std::getenv(name);
+    return value && *value ? (unsigned)std::strtoul(value, nullptr, 10) : unset;
+}
+
+// PATHSEEK_VERDICT_FIRST and PATHSEEK_VERDICT_RUNS: the first seed and the
+// number of runs. A single run is printed whole, so that a run that failed
+// can be read and turned into a row.
 TEST(VerdictProperties, EveryPromiseOnGeneratedRuns)
 {
     ASSERT_FALSE(pool().empty());
-    unsigned first = 1, last = RUNS;
-    if (const char *one = std::getenv("PATHSEEK_VERDICT_SEED"))
-        first = last = (unsigned)std::strtoul(one, nullptr, 10);
+    const unsigned first = from_environment("PATHSEEK_VERDICT_FIRST", 1);
+    const unsigned runs = from_environment("PATHSEEK_VERDICT_RUNS", DEFAULT_RUNS);
     std::signal(SIGABRT, on_abort);
-    unsigned failed = 0;
-    for (unsigned seed = first; seed <= last && failed < 5; seed++) {
+    unsigned failed = 0, judged = 0;
+    for (unsigned seed = first; seed - first < runs && failed < 5; seed++, judged++) {
         drawn_run d = draw_run(seed);
-        current_run = run_text(seed, d.shell, d.cases, d.shapes);
-        if (first == last)
+        if (!std::getenv("NO_TEXT"))
+            current_run = run_text(seed, d);
+        if (runs == 1)
             std::printf("%s", current_run.c_str());
         std::mt19937 rng(seed ^ 0x9e3779b9u);
         const run_judgement j = judge_run(d.shell, d.cases);
-        std::vector<std::string> broken = broken_promises(d.shell, d.cases, j);
-        for (const std::string &each : broken_relations(d, j, rng))
-            broken.push_back(each);
+        broken_list broken;
+        if (!std::getenv("NO_MODEL"))
+            broken = broken_promises(d.shell, d.cases, j);
+        if (!std::getenv("NO_SH"))
+            check_shuffled(d, j, rng, &broken);
+        if (!std::getenv("NO_REP"))
+            check_repeated(d, j, rng, &broken);
+        if (!std::getenv("NO_IN"))
+            check_inert_added(d, j, rng, &broken);
+        if (std::getenv("JUDGE4")) {
+            judge_run(d.shell, d.cases);
+            judge_run(d.shell, d.cases);
+            judge_run(d.shell, d.cases);
+        }
+
         if (broken.empty())
             continue;
         failed++;
@@ -1076,6 +1214,7 @@ TEST(VerdictProperties, EveryPromiseOnGeneratedRuns)
         ADD_FAILURE() << current_run << what;
     }
     std::signal(SIGABRT, SIG_DFL);
+    std::printf("%u generated runs from seed %u\n", judged, first);
 }
 
 }  // namespace

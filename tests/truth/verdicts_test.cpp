@@ -205,10 +205,12 @@ std::vector<run_row> each_way_runs()
          {{"", {B + L"\\x.exe"}, CUR, A + L";;" + B, exe, L"x", NOTHING, verdict::differed,
            nullptr}}},
         // Wine's own limits, each version's as measured; offered to no
-        // other shell.
+        // other shell. In a current folder of 258 the end of the search
+        // explains the case as well, so the limit stays open and the case
+        // is by design.
         {"Wine 10.0 in a current folder of 258", s::wine_10_0,
-         {{"", {A + L"\\x.exe"}, deep258, A, exe, L"x", NOTHING, verdict::beyond,
-           "Wine 10.0's measured limit"}}},
+         {{"", {A + L"\\x.exe"}, deep258, A, exe, L"x", NOTHING, verdict::by_design,
+           "limit or the end of the search"}}},
         {"Wine 10.0 at a long folder after the answer", s::wine_10_0,
          {{"", {A + L"\\x.exe"}, CUR, A + L";" + from_cur(l264), exe, L"x", NOTHING,
            verdict::differed, nullptr}}},
@@ -592,77 +594,80 @@ std::vector<lines_row> runs_lines()
     break_parted.own_in_locale = false;
     return {
         {"own names matched in the user's locale", s::windows, {echo, echo_parted},
-         {"by design, 1: one of cmd's own names: run as its own command",
+         {"by design, 1: own names typed bare: run as its own command",
           "this cmd: own names matched with the name typed: in the user's locale, 1 case",
           "this cmd: own names typed bare: run as its own command: echo, 1 case"}},
         {"own names matched without regard to language", s::windows, {echo, echo_parted_own},
-         {"by design, 2: one of cmd's own names: run as its own command",
+         {"by design, 2: own names typed bare: run as its own command",
           "this cmd: own names matched with the name typed: without regard to language, 1 case",
           "this cmd: own names typed bare: run as its own command: echo, 2 cases"}},
         // break ran its file, which it does under either comparison; cmd's
-        // own command only where the locale parts the name.
+        // own command only where the locale parts the name: the two go
+        // together.
         {"a name parted by the locale, its file run", s::windows, {break_parted},
-         {"this cmd: own names matched with the name typed: without regard to language, 1 case;"
-          " in the user's locale fits as well",
-          "this cmd: own names typed bare: the file run: break, 1 case (the file run where one is"
-          " found, else its own command fits as well; run as its own command fits as well, with"
-          " own names matched with the name typed: in the user's locale)"}},
+         {"this cmd: own names matched with the name typed and break typed bare: without regard"
+          " to language and the file run; or without regard to language and the file run where"
+          " one is found, else its own command; or in the user's locale and the file run; or in"
+          " the user's locale and run as its own command; or in the user's locale and the file"
+          " run where one is found, else its own command, 1 case"}},
         {"one way on each choice", s::windows, {folder_passed, folder_passed, echo, break_file},
          {"by design, 2: a folder named like a candidate: passed over",
-          "by design, 1: one of cmd's own names: run as its own command",
+          "by design, 1: own names typed bare: run as its own command",
           "this cmd: a folder named like a candidate: passed over, 2 cases",
-          "this cmd: own names matched with the name typed: without regard to language and in"
-          " the user's locale fit alike: the user's locale took each name typed for its own",
+          "this cmd: own names matched with the name typed: without regard to language or in"
+          " the user's locale, 0 cases; the user's locale took each name typed for its own",
           "this cmd: own names typed bare: run as its own command: echo, 1 case",
-          "this cmd: own names typed bare: the file run: break, 1 case (the file run where one is"
-          " found, else its own command fits as well)"}},
+          "this cmd: own names typed bare: the file run or the file run where one is found, else"
+          " its own command: break, 1 case"}},
         // Output that cannot be read tells nothing.
         {"an own name's unreadable answer", s::windows, {echo_unreadable}, {}},
         // A search that found nothing is no own command.
         {"break found, and not found", s::windows, {break_file, break_not_found},
-         {"this cmd: own names matched with the name typed: without regard to language and in"
-          " the user's locale fit alike: the user's locale took each name typed for its own",
+         {"this cmd: own names matched with the name typed: without regard to language or in"
+          " the user's locale, 0 cases; the user's locale took each name typed for its own",
           "this cmd: own names typed bare: the file run: break, 2 cases",
           "this cmd:   " + not_recognized}},
-        {"a way that fits as well as the one taken", s::windows,
+        {"ways that explain as many as the rule's", s::windows,
          {folder_alone, long_empty, echo_exe_none},
-         {"by design, 1: a folder named like a candidate: passed over",
-          "this cmd: a folder named like a candidate: passed over, 1 case; the end of the search"
-          " fits as well",
+         {"by design, 1: a folder named like a candidate: passed over or the end of the search",
+          "this cmd: a folder named like a candidate: passed over or the end of the search, 1"
+          " case",
           "this cmd:   " + not_recognized,
-          "this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
-          " 1 case; seen at any length fits as well",
-          "this cmd: own names matched with the name typed: without regard to language and in"
-          " the user's locale fit alike: the user's locale took each name typed for its own",
-          "this cmd: own names typed with an extension: run as its own command: echo, 1 case (the"
-          " file run where one is found, else its own command fits as well)"}},
+          "this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does or"
+          " seen at any length, 1 case",
+          "this cmd: own names matched with the name typed: without regard to language or in"
+          " the user's locale, 0 cases; the user's locale took each name typed for its own",
+          "this cmd: own names typed with an extension: run as its own command or the file run"
+          " where one is found, else its own command: echo, 1 case"}},
         // Each shell's ways in their order: the rule's, the shell's
         // measured one, then the others.
         {"Wine 8.0's ways in their order", s::wine_8_0, {folder_alone, long_empty_262},
-         {"by design, 1: a folder named like a candidate: the end of the search",
-          "this cmd: a folder named like a candidate: the end of the search, 1 case; passed over"
-          " fits as well",
+         {"by design, 1: a folder named like a candidate: the end of the search or passed over",
+          "this cmd: a folder named like a candidate: the end of the search or passed over, 1"
+          " case",
           "this cmd:   " + not_recognized,
-          "this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
-          " 1 case; Wine 8.0's measured limit and seen at any length fit as well"}},
+          "this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does or"
+          " Wine 8.0's measured limit or seen at any length, 1 case"}},
+        // The generic end of the search explains the case as well: the
+        // limit is open, and the case by design.
         {"Wine 8.0's limit before the generic stop", s::wine_8_0, {exe_262},
-         {"beyond this cmd, 1: a place joined with a candidate past 259 units: Wine 8.0's"
-          " measured limit",
-          "this cmd: a place joined with a candidate past 259 units: Wine 8.0's measured limit, 1"
-          " case; the end of the search fits as well",
+         {"by design, 1: a place joined with a candidate past 259 units: Wine 8.0's measured limit"
+          " or the end of the search",
+          "this cmd: a place joined with a candidate past 259 units: Wine 8.0's measured limit or"
+          " the end of the search, 1 case",
           "this cmd:   " + not_recognized}},
         {"Wine 10.0's ways for an own name typed with an extension", s::wine_10_0,
          {echo_exe_none},
-         {"this cmd: own names matched with the name typed: without regard to language and in"
-          " the user's locale fit alike: the user's locale took each name typed for its own",
+         {"this cmd: own names matched with the name typed: without regard to language or in"
+          " the user's locale, 0 cases; the user's locale took each name typed for its own",
           "this cmd: own names typed with an extension: the file run where one is found, else its"
-          " own command: echo, 1 case (run as its own command fits as well)"}},
+          " own command or run as its own command: echo, 1 case"}},
         // The folder's best way leaves one case out; break's ways each
         // leave one out, a different one.
         {"two conflicts", s::windows,
          {folder_passed, folder_ends, folder_ends, break_file, break_silent},
-         {"this cmd: own names matched with the name typed: without regard to language and in"
-          " the user's locale fit alike: the user's locale took each name typed for its own",
+         {"this cmd: own names matched with the name typed: without regard to language or in"
+          " the user's locale, 0 cases; the user's locale took each name typed for its own",
           "this cmd: in conflict, 1 case (0) on a folder named like a candidate: the ways that"
           " explain the most leave it out",
           "this cmd:   case 0 needs, on a folder named like a candidate: passed over",
@@ -788,7 +793,9 @@ every_world_tables every_world()
                                   NOTHING,
                                   verdict::by_design,
                                   "259 units: the end of the search"};
-    // The search ends at the long folder, before the folder x.exe is met.
+    // The search ends at the long folder, before the folder x.exe is met;
+    // with the limit back on the rule's way, it ends at the folder: either
+    // explains it alone, and it counts under the first, the folder.
     const tree_case long_before_folder = {"a long folder before a folder x.exe, nothing ran",
                                           {l263 + L"\\x.exe", A + L"\\x.exe\\", B + L"\\x.exe"},
                                           CUR,
@@ -797,7 +804,7 @@ every_world_tables every_world()
                                           L"x",
                                           NOTHING,
                                           verdict::by_design,
-                                          "259 units: the end of the search"};
+                                          "a folder named like a candidate: the end of the search"};
     // Only the long folder, with a folder x.exe and a file x.bat, and
     // nothing ran: the limit set aside, or the end of the search there, or
     // seen at any length with the folder the end of the search.
@@ -994,26 +1001,35 @@ every_world_tables every_world()
                                           own_name::bare,
                                           false};
 
+    // The line of the four choices that go together.
+    auto together = [](tree_case row) {
+        row.way = "a folder named like a candidate, a relative name with a folder part, a place"
+                  " joined with a candidate past 259 units and echo typed bare: ";
+        return row;
+    };
     t.runs = {
-        {"a case counted under the way that its answer needs", s::windows,
+        {"a case that two ways each explain, counted under the first", s::windows,
          {folder_ends, limit_ends, long_before_folder}},
-        {"a case counted under the first way, where none alone is needed", s::wine_8_0,
+        {"a case that two ways each explain, the second Wine 8.0's own", s::wine_8_0,
          {folder_ends, empty_ends, folder_past_empty}},
         {"a choice in conflict excuses none of its cases, and another choice its own",
          s::windows, t.four_orders},
         {"the side of a conflict that leaves out fewer wins", s::windows,
          {folder_ends_lost, folder_ends_lost, folder_ends_lost, folder_passed_lost,
           folder_long_ran, folder_long_ran, deep_seen}},
-        {"a way that fits only with another choice's way", s::windows,
-         {sub_long, folder_long_nothing, echo_past_folder}},
+        // The folder, the relative name, the limit and echo go together:
+        // each case counts under their line.
+        {"four choices that go together", s::windows,
+         {together(sub_long), together(folder_long_nothing), together(echo_past_folder)}},
         // Beside a choice in conflict, a case that no one way explains
         // alone counts under a way that its line counts.
         {"a case that needs no one way, beside a folder in conflict", s::windows,
          {folder_passed_lost, folder_ends_lost, limit_ends, deep_at_folder}},
         {"the same under Wine 8.0 past an empty element", s::wine_8_0,
          {folder_passed_lost, folder_ends_lost, empty_ends, past_empty_beside_conflict}},
-        // A way that plays no part in the first best world counts nothing,
-        // though another way of another choice would make it matter.
+        // The folder, passed over in this run, counts nothing: with the
+        // limit and the relative name back on the rule's ways, no best
+        // world needs it.
         {"a way that plays no part counts no case", s::windows,
          {folder_passed, sub_where_it_stands, limit_ends, deep_sub_folder}},
         {"an own way counted beside the limit in conflict", s::windows,
@@ -1024,30 +1040,47 @@ every_world_tables every_world()
         "this cmd:   nothing ran in 1 of them: status 9009, \"'NAME' is not recognized as an"
         " internal or external command,\", 1 case";
     const std::string own_compare_alike =
-        "this cmd: own names matched with the name typed: without regard to language and in the"
-        " user's locale fit alike: the user's locale took each name typed for its own";
+        "this cmd: own names matched with the name typed: without regard to language or in the"
+        " user's locale, 0 cases; the user's locale took each name typed for its own";
     t.lines = {
-        // Also tried under the list fits only beside the folder's end of
-        // the search, or beside the limit's with either other way of the
-        // folder: two sets, each of whose combinations is a best world.
-        {"a way that fits beside one of two sets of other ways", s::windows, {sub_past_folder},
-         {"by design, 1: a relative name with a folder part: tried where it stands alone",
-          "this cmd: a folder named like a candidate: counts as a hit, 1 case; passed over and the"
-          " end of the search fit as well",
-          "this cmd:   nothing ran in 1 of them: status 9009, \"'x' is not recognized as an"
-          " internal or external command,\", 1 case",
-          "this cmd: a relative name with a folder part: tried where it stands alone, 1 case; also"
-          " tried under the list fits as well, with a folder named like a candidate: passed over"
-          " or the end of the search and with a place joined with a candidate past 259 units: the"
-          " end of the search, or with a folder named like a candidate: the end of the search",
-          "this cmd:   nothing ran in 1 of them: status 9009, \"'x' is not recognized as an"
-          " internal or external command,\", 1 case",
-          "this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
-          " 1 case; the end of the search and seen at any length fit as well",
+        // Also tried under the list explains it only beside the folder's
+        // end of the search, or beside the limit's with either other way of
+        // the folder: the three go together, and their line gives each
+        // combination that the best worlds take.
+        {"three choices that go together", s::windows, {sub_past_folder},
+         {"by design, 1: a folder named like a candidate, a relative name with a folder part and"
+          " a place joined with a candidate past 259 units: counts as a hit, tried where it stands"
+          " alone and set aside, as pathseek does; or counts as a hit, tried where it stands alone"
+          " and the end of the search; or counts as a hit, tried where it stands alone and seen at"
+          " any length; or passed over, also tried under the list and the end of the search; or"
+          " passed over, tried where it stands alone and set aside, as pathseek does; or passed"
+          " over, tried where it stands alone and the end of the search; or passed over, tried"
+          " where it stands alone and seen at any length; or the end of the search, also tried"
+          " under the list and set aside, as pathseek does; or the end of the search, also tried"
+          " under the list and the end of the search; or the end of the search, also tried under"
+          " the list and seen at any length; or the end of the search, tried where it stands alone"
+          " and set aside, as pathseek does; or the end of the search, tried where it stands alone"
+          " and the end of the search; or the end of the search, tried where it stands alone and"
+          " seen at any length",
+          "this cmd: a folder named like a candidate, a relative name with a folder part and a"
+          " place joined with a candidate past 259 units: counts as a hit, tried where it stands"
+          " alone and set aside, as pathseek does; or counts as a hit, tried where it stands alone"
+          " and the end of the search; or counts as a hit, tried where it stands alone and seen at"
+          " any length; or passed over, also tried under the list and the end of the search; or"
+          " passed over, tried where it stands alone and set aside, as pathseek does; or passed"
+          " over, tried where it stands alone and the end of the search; or passed over, tried"
+          " where it stands alone and seen at any length; or the end of the search, also tried"
+          " under the list and set aside, as pathseek does; or the end of the search, also tried"
+          " under the list and the end of the search; or the end of the search, also tried under"
+          " the list and seen at any length; or the end of the search, tried where it stands alone"
+          " and set aside, as pathseek does; or the end of the search, tried where it stands alone"
+          " and the end of the search; or the end of the search, tried where it stands alone and"
+          " seen at any length, 1 case",
           "this cmd:   nothing ran in 1 of them: status 9009, \"'x' is not recognized as an"
           " internal or external command,\", 1 case"}},
-        // Beside a folder in conflict, the case that needs no one way alone
-        // counts under the limit, which its line counts.
+        // Beside a folder in conflict, which is put on the rule's way first,
+        // the case that either the limit or the folder explains alone
+        // counts under the limit, whose line counts it.
         {"a case that needs no one way, beside a folder in conflict", s::windows,
          {folder_passed_lost, folder_ends_lost, limit_ends, deep_at_folder},
          {"by design, 2: a place joined with a candidate past 259 units: the end of the search",
@@ -1059,8 +1092,9 @@ every_world_tables every_world()
           " explain the most leave them out",
           "this cmd:   case 0 needs, on a folder named like a candidate: passed over",
           "this cmd:   case 1 needs, on a folder named like a candidate: the end of the search"}},
-        // The folder's line counts the case that needs it beside the empty
-        // element, though neither alone.
+        // The case that either the folder or the empty element explains
+        // alone counts under the first of them, the folder, whose line
+        // counts it.
         {"a case that needs no one way, counted on its way's line", s::wine_8_0,
          {folder_ends, empty_ends, folder_past_empty},
          {"by design, 2: a folder named like a candidate: the end of the search",
@@ -1070,70 +1104,77 @@ every_world_tables every_world()
           " internal or external command,\", 2 cases",
           "this cmd: an empty element of PATH: the end of the search, 1 case",
           nothing_ran}},
-        // Seen at any length fits only beside rem run as cmd's own command.
-        {"a way that fits only with an own name's way", s::windows, {rem_long},
-         {"this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
-          " 1 case; the end of the search fits as well; seen at any length fits as well, with rem"
-          " typed bare: run as its own command",
-          "this cmd:   nothing ran in 1 of them: status 0, nothing on standard error, 1 case",
-          own_compare_alike,
-          "this cmd: own names typed bare: the file run: rem, 1 case (run as its own command and"
-          " the file run where one is found, else its own command fit as well)",
-          "this cmd:   nothing ran in 1 of them: status 0, nothing on standard error, 1 case"}},
-        // Seen at any length fits only with the folder passed over, which
-        // is one side of the folder's conflict.
-        {"a way that fits only beside a choice in conflict", s::windows,
+        // Seen at any length explains it only beside rem run as cmd's own
+        // command, so the two go together; where a best world has cmd run
+        // its own command, nothing ran is no line.
+        {"the limit and an own name together", s::windows, {rem_long},
+         {"this cmd: a place joined with a candidate past 259 units and rem typed bare: set"
+          " aside, as pathseek does and the file run; or set aside, as pathseek does and run as"
+          " its own command; or set aside, as pathseek does and the file run where one is found,"
+          " else its own command; or the end of the search and the file run; or the end of the"
+          " search and run as its own command; or the end of the search and the file run where one"
+          " is found, else its own command; or seen at any length and run as its own command, 1"
+          " case",
+          own_compare_alike}},
+        // Seen at any length explains it only with the folder passed over,
+        // which is one side of the folder's conflict: the lines state the
+        // ways of the choices that are not in conflict.
+        {"a way beside a choice in conflict", s::windows,
          {folder_passed_lost, folder_ends_lost, folder_long_ran},
-         {"this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
-          " 1 case; seen at any length fits as well, with a folder named like a candidate (in"
-          " conflict): passed over",
-          "this cmd: in conflict, 2 cases (0, 1) on a folder named like a candidate: the ways that"
-          " explain the most leave them out",
+         {"this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does"
+          " or seen at any length, 1 case",
+          "this cmd: in conflict, 2 cases (0, 1) on a folder named like a candidate: the ways"
+          " that explain the most leave them out",
           "this cmd:   case 0 needs, on a folder named like a candidate: passed over",
           "this cmd:   case 1 needs, on a folder named like a candidate: the end of the search"}},
         // cmd's own command ran and wrote nothing: nothing ran is no line.
         {"an own command that wrote nothing, matched without regard to language", s::windows,
          {echo_parted_silent},
-         {"by design, 1: one of cmd's own names: run as its own command",
+         {"by design, 1: own names typed bare: run as its own command",
           "this cmd: own names matched with the name typed: without regard to language, 1 case",
           "this cmd: own names typed bare: run as its own command: echo, 1 case"}},
+        // Tried where it stands alone explains it with any limit, the end
+        // of the search at the long folder with the name also tried under
+        // the list.
         {"a relative name or the limit", s::windows, {sub_long},
-         {"by design, 1: a place joined with a candidate past 259 units: the end of the search",
-          "this cmd: a relative name with a folder part: also tried under the list, 1 case; tried"
-          " where it stands alone fits as well",
-          "this cmd:   nothing ran in 1 of them: status 9009, \"'x' is not recognized as an"
-          " internal or external command,\", 1 case",
-          "this cmd: a place joined with a candidate past 259 units: the end of the search, 1"
-          " case; set aside, as pathseek does and seen at any length fit as well, with a relative"
-          " name with a folder part: tried where it stands alone",
+         {"by design, 1: a relative name with a folder part and a place joined with a candidate"
+          " past 259 units: also tried under the list and the end of the search; or tried where it"
+          " stands alone and set aside, as pathseek does; or tried where it stands alone and the"
+          " end of the search; or tried where it stands alone and seen at any length",
+          "this cmd: a relative name with a folder part and a place joined with a candidate past"
+          " 259 units: also tried under the list and the end of the search; or tried where it"
+          " stands alone and set aside, as pathseek does; or tried where it stands alone and the"
+          " end of the search; or tried where it stands alone and seen at any length, 1 case",
           "this cmd:   nothing ran in 1 of them: status 9009, \"'x' is not recognized as an"
           " internal or external command,\", 1 case"}},
         {"seen at any length with the folder passed over", s::windows, {folder_long_ran},
-         {"this cmd: a folder named like a candidate: counts as a hit, 1 case; passed over and the"
-          " end of the search fit as well",
-          "this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
-          " 1 case; seen at any length fits as well, with a folder named like a candidate: passed"
-          " over"}},
+         {"this cmd: a folder named like a candidate and a place joined with a candidate past 259"
+          " units: counts as a hit and set aside, as pathseek does; or passed over and set aside,"
+          " as pathseek does; or passed over and seen at any length; or the end of the search and"
+          " set aside, as pathseek does, 1 case"}},
         {"seen at any length with the folder the end of the search", s::windows,
          {folder_long_nothing},
-         {"by design, 1: a place joined with a candidate past 259 units: the end of the search",
-          "this cmd: a folder named like a candidate: counts as a hit, 1 case; passed over and the"
-          " end of the search fit as well",
-          nothing_ran,
-          "this cmd: a place joined with a candidate past 259 units: the end of the search, 1"
-          " case; seen at any length fits as well, with a folder named like a candidate: the end"
-          " of the search",
+         {"by design, 1: a folder named like a candidate and a place joined with a candidate past"
+          " 259 units: counts as a hit and the end of the search; or passed over and the end of"
+          " the search; or the end of the search and the end of the search; or the end of the"
+          " search and seen at any length",
+          "this cmd: a folder named like a candidate and a place joined with a candidate past 259"
+          " units: counts as a hit and the end of the search; or passed over and the end of the"
+          " search; or the end of the search and the end of the search; or the end of the search"
+          " and seen at any length, 1 case",
           nothing_ran}},
         {"an own name past a folder of its name", s::windows, {echo_past_folder},
-         {"by design, 1: one of cmd's own names: run as its own command",
-          "this cmd: a folder named like a candidate: counts as a hit, 1 case; passed over and the"
-          " end of the search fit as well",
-          own_compare_alike,
-          "this cmd: own names typed bare: run as its own command: echo, 1 case (the file run"
-          " where one is found, else its own command fits as well, with a folder named like a"
-          " candidate: the end of the search)"}},
-        // Seen at any length fits each long-folder case beside one way of
-        // the folder, a different one, and no best world takes it.
+         {"by design, 1: a folder named like a candidate and echo typed bare: counts as a hit and"
+          " run as its own command; or passed over and run as its own command; or the end of the"
+          " search and run as its own command; or the end of the search and the file run where one"
+          " is found, else its own command",
+          "this cmd: a folder named like a candidate and echo typed bare: counts as a hit and run"
+          " as its own command; or passed over and run as its own command; or the end of the"
+          " search and run as its own command; or the end of the search and the file run where one"
+          " is found, else its own command, 1 case",
+          own_compare_alike}},
+        // Seen at any length explains each long-folder case beside one way
+        // of the folder, a different one, and no best world takes it.
         {"no way fits through a choice in conflict", s::windows,
          {folder_passed, folder_ends, folder_long_ran, folder_and_bat_long},
          {"this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
