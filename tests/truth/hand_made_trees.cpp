@@ -106,7 +106,7 @@ judged_case judged_on_tree(shell_kind shell, const tree_case &row)
     k.c.own_in_locale = row.own_in_locale;
     k.table = tabulate(shell, k.c, row.cwd, fake_tree(row.tree, shell != shell_kind::windows));
     answer program = ran(k.table.answers[0].file);
-    k.programs = {program, program};
+    k.programs = row.programs.empty() ? std::vector<answer>{program, program} : row.programs;
     k.cmd = row.cmd;
     return k;
 }
@@ -151,7 +151,7 @@ std::vector<std::string> ways_said(const run_judgement &j)
     for (const way_group &g : j.groups) {
         std::string each;
         for (int key : g.choices)
-            each.append(text(j.choices[key].own)).append(" ").append(std::to_string(key)).append(" ");
+            each.append(text(j.choices[key].own) + " " + std::to_string(key) + " ");
         for (const std::vector<size_t> &ways : g.combinations) {
             each.append(";");
             for (size_t w : ways)

@@ -62,10 +62,12 @@ struct tree_case {
     own_name own = own_name::no;
     // The user's locale takes the name typed for the own name.
     bool own_in_locale = true;
+    // What the programs printed; none: two that name the rule's answer.
+    std::vector<answer> programs = {};
 };
 
-// The case with its table worked out on its tree under shell, and two
-// programs that name the rule's answer.
+// The case with its table worked out on its tree under shell, and its
+// programs.
 judged_case judged_on_tree(shell_kind shell, const tree_case &row);
 
 // The cases of one run, judged together: one way on each choice for all.

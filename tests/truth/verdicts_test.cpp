@@ -1233,6 +1233,205 @@ TEST(Verdicts, EveryWorldTried)
               said_in_order(shell_kind::windows, t.mixed, forward));
 }
 
+// Runs on which an earlier judge broke a promise, found on generated runs
+// or in a reading of the lines, each kept whole: its verdicts and lines.
+std::vector<lines_row> runs_once_broken()
+{
+    using s = shell_kind;
+    const std::wstring exe = L".EXE", l263 = long_for(263), deep258 = folder_of(CUR, 258);
+    const std::wstring l263_rem = long_for(263, 7);
+    answer relative = ran(A + L"\\x.exe");
+    relative.full_path = false;
+    const tree_case dotted_at_folder = {"x.v1 at a folder x.v1.exe",
+                                        {A + L"\\x.v1.exe\\", B + L"\\x.v1"},
+                                        CUR,
+                                        ABC_PATH,
+                                        exe,
+                                        L"x.v1",
+                                        SILENT,
+                                        verdict::differed,
+                                        nullptr};
+    tree_case dotted_not_found = dotted_at_folder;
+    dotted_not_found.cmd = NOTHING;
+    const tree_case folder_then_long = {"a folder x.exe, then a long folder's x.exe",
+                                        {A + L"\\x.exe\\", l263 + L"\\x.exe", B + L"\\x.exe"},
+                                        CUR,
+                                        A + L";" + l263 + L";" + B,
+                                        exe,
+                                        L"x",
+                                        ran(l263 + L"\\x.exe"),
+                                        verdict::differed,
+                                        nullptr};
+    tree_case b_ran = folder_then_long, a_ran = folder_then_long, none_ran = folder_then_long;
+    b_ran.cmd = ran(B + L"\\x.exe");
+    b_ran.programs = {ran(L""), relative};
+    a_ran.cmd = ran(A + L"\\x.exe");
+    a_ran.expected = verdict::agreed;
+    none_ran.cmd = NOTHING;
+    none_ran.programs = {ran(A + L"\\x.exe"), relative};
+    const tree_case deep_none = {"sub\\x in a current folder of 258, nothing ran",
+                                 {deep258 + L"\\sub\\x.exe", A + L"\\sub\\x.exe"},
+                                 deep258,
+                                 A,
+                                 exe,
+                                 L"sub\\x",
+                                 NOTHING,
+                                 verdict::by_design,
+                                 "a relative name with a folder part and a place joined"};
+    const tree_case dotted_unreadable = {"x.v1 with x.v1.exe and x.v1.com, cmd unreadable",
+                                         {A + L"\\x.v1.exe", B + L"\\x.v1.com"},
+                                         CUR,
+                                         ABC_PATH,
+                                         L".COM;.EXE",
+                                         L"x.v1",
+                                         unreadable(),
+                                         verdict::differed,
+                                         nullptr};
+    const tree_case long_bat = {"a long folder's x.bat ran",
+                                {l263 + L"\\x.exe", l263 + L"\\x.bat", B + L"\\x.exe"},
+                                CUR,
+                                l263 + L";" + B,
+                                L".EXE;.BAT",
+                                L"x",
+                                ran(l263 + L"\\x.bat"),
+                                verdict::differed,
+                                nullptr};
+    const tree_case echo_elsewhere = {"echo, and cmd ran a file of no combination",
+                                      {A + L"\\echo.exe", B + L"\\echo.bat"},
+                                      CUR,
+                                      ABC_PATH,
+                                      exe,
+                                      L"echo",
+                                      ran(T + L"\\nowhere\\x.exe"),
+                                      verdict::differed,
+                                      nullptr,
+                                      false,
+                                      own_name::bare,
+                                      true,
+                                      {ran(L""), ran(A + L"\\echo.exe")}};
+    const tree_case rem_long = {"rem.exe in a long folder alone, not found",
+                                {l263_rem + L"\\rem.exe"},
+                                CUR,
+                                l263_rem,
+                                exe,
+                                L"rem",
+                                NOTHING,
+                                verdict::agreed,
+                                nullptr,
+                                false,
+                                own_name::bare};
+    const tree_case rem_exe_silent = {"rem.exe where none lies, nothing written",
+                                      {A + L"\\rem.bat"},
+                                      CUR,
+                                      A,
+                                      exe,
+                                      L"rem.exe",
+                                      SILENT,
+                                      verdict::agreed,
+                                      nullptr,
+                                      false,
+                                      own_name::with_extension};
+    const tree_case echo_bare = {"Echo, its own command",
+                                 {A + L"\\echo.exe"},
+                                 CUR,
+                                 A,
+                                 exe,
+                                 L"Echo",
+                                 own_output(),
+                                 verdict::by_design,
+                                 "own names typed bare: run as its own command",
+                                 false,
+                                 own_name::bare};
+    tree_case echo_exe = echo_bare;
+    echo_exe.name = "echo.exe, its own command";
+    echo_exe.typed = L"echo.exe";
+    echo_exe.own = own_name::with_extension;
+    echo_exe.way = "own names typed with an extension: run as its own command";
+    const tree_case folder_unreadable = {"a folder x.com, cmd unreadable",
+                                         {A + L"\\x.com\\", B + L"\\x.com"},
+                                         CUR,
+                                         ABC_PATH,
+                                         L".COM",
+                                         L"x",
+                                         unreadable(),
+                                         verdict::differed,
+                                         nullptr};
+    return {
+        // The fits of choices that no case has in play named a way of the
+        // folder that they did not need; these two runs were generated.
+        {"a dotted name and a long folder, each beside a folder", s::wine_10_0,
+         {dotted_at_folder, folder_then_long},
+         {"this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does"
+          " or Wine 10.0's measured limit or the end of the search or seen at any length, 1 case",
+          "this cmd: in conflict, 2 cases (0, 1) on a folder named like a candidate and a dotted"
+          " last part: the ways that explain the most leave them out",
+          "this cmd:   case 0 needs, on a folder named like a candidate and a dotted last part:"
+          " the end of the search and tried as typed, then with each extension, place by place",
+          "this cmd:   case 1 needs, on a folder named like a candidate and a place joined with a"
+          " candidate past 259 units: passed over and seen at any length"}},
+        {"five cases under Windows", s::windows,
+         {b_ran, dotted_not_found, deep_none, dotted_unreadable, long_bat},
+         {"by design, 1: a relative name with a folder part and a place joined with a candidate"
+          " past 259 units: also tried under the list and the end of the search; or tried where it"
+          " stands alone and set aside, as pathseek does; or tried where it stands alone and the"
+          " end of the search",
+          "this cmd: a relative name with a folder part and a place joined with a candidate past"
+          " 259 units: also tried under the list and the end of the search; or tried where it"
+          " stands alone and set aside, as pathseek does; or tried where it stands alone and the"
+          " end of the search, 2 cases",
+          "this cmd:   nothing ran in 1 of them: status 9009, \"'x' is not recognized as an"
+          " internal or external command,\", 1 case",
+          "this cmd: in conflict, 2 cases (0, 1) on a folder named like a candidate and a dotted"
+          " last part: the ways that explain the most leave them out",
+          "this cmd:   case 0 needs, on a folder named like a candidate and a place joined with a"
+          " candidate past 259 units: passed over and set aside, as pathseek does",
+          "this cmd:   case 1 needs, on a folder named like a candidate and a dotted last part:"
+          " the end of the search and tried as typed, then with each extension, place by place"}},
+        // A fit of echo's was looked for in rem's parentheses; echo, which
+        // no combination explains, has no line.
+        {"echo beside rem", s::other_wine, {echo_elsewhere, a_ran, none_ran, rem_long},
+         {"this cmd: own names matched with the name typed: without regard to language or in the"
+          " user's locale, 0 cases; the user's locale took each name typed for its own",
+          "this cmd: own names typed bare: the file run: rem, 1 case",
+          "this cmd:   nothing ran in 1 of them: status 9009, \"'x' is not recognized as an"
+          " internal or external command,\", 1 case",
+          "this cmd: in conflict, 2 cases (1, 2) on a folder named like a candidate and a place"
+          " joined with a candidate past 259 units: the ways that explain the most leave them out",
+          "this cmd:   case 1 needs, on a folder named like a candidate and a place joined with a"
+          " candidate past 259 units: counts as a hit and set aside, as pathseek does; or counts"
+          " as a hit and the end of the search; or counts as a hit and seen at any length",
+          "this cmd:   case 2 needs, on a folder named like a candidate and a place joined with a"
+          " candidate past 259 units: the end of the search and set aside, as pathseek does; or"
+          " passed over and the end of the search; or the end of the search and the end of the"
+          " search; or the end of the search and seen at any length"}},
+        // A nothing-ran line counted it, though cmd's own command, writing
+        // nothing, explains it as well.
+        {"rem.exe where none lies, under Wine 10.0", s::wine_10_0, {rem_exe_silent},
+         {"this cmd: own names matched with the name typed: without regard to language or in the"
+          " user's locale, 0 cases; the user's locale took each name typed for its own",
+          "this cmd: own names typed with an extension: the file run or the file run where one is"
+          " found, else its own command or run as its own command: rem, 1 case"}},
+        // One count line counted both forms against a line of each.
+        {"an own name typed in each form", s::windows, {echo_bare, echo_exe},
+         {"by design, 1: own names typed bare: run as its own command",
+          "by design, 1: own names typed with an extension: run as its own command",
+          "this cmd: own names matched with the name typed: without regard to language or in the"
+          " user's locale, 0 cases; the user's locale took each name typed for its own",
+          "this cmd: own names typed bare: run as its own command: echo, 1 case",
+          "this cmd: own names typed with an extension: run as its own command: echo, 1 case"}},
+        // Only an unreadable case turns on the folder: no line.
+        {"a case whose answer was unreadable", s::windows, {folder_unreadable}, {}},
+    };
+}
+
+TEST(Verdicts, RunsOnceBroken)
+{
+    for (const lines_row &row : runs_once_broken()) {
+        expect_run({row.name, row.shell, row.cases});
+        expect_lines(row);
+    }
+}
+
 // What the rule names with given ways, on a hand-made tree.
 struct walk_row {
     const char *name;
@@ -1439,7 +1638,7 @@ std::vector<run_row> hand_made_runs()
     const every_world_tables t = every_world();
     for (const std::vector<run_row> &table : {each_way_runs(), one_way_runs(), t.runs})
         runs.insert(runs.end(), table.begin(), table.end());
-    for (const std::vector<lines_row> &table : {runs_lines(), t.lines})
+    for (const std::vector<lines_row> &table : {runs_lines(), t.lines, runs_once_broken()})
         for (const lines_row &row : table)
             runs.push_back({row.name, row.shell, row.cases});
     runs.push_back({"own names of several kinds", shell_kind::windows, t.mixed});
