@@ -35,5 +35,11 @@ add_executable(truth_verdicts_test
     tests/support/pooled_heap.cpp)
 target_link_libraries(truth_verdicts_test PRIVATE test_support gtest_main pthread)
 target_link_options(truth_verdicts_test PRIVATE -static)
-add_test(NAME truth_verdicts COMMAND truth_verdicts_test)
+add_test(NAME truth_verdicts COMMAND truth_verdicts_test --gtest_filter=-VerdictProperties.*)
 set_tests_properties(truth_verdicts PROPERTIES ENVIRONMENT "${PATHSEEK_TEST_ENV}")
+# The judge's promises on as many generated runs as a minute allows, from
+# seed 1; tools/test.sh shows the test's count of them in its log.
+add_test(NAME truth_verdict_properties
+    COMMAND truth_verdicts_test --gtest_filter=VerdictProperties.*)
+set_tests_properties(truth_verdict_properties PROPERTIES
+    ENVIRONMENT "${PATHSEEK_TEST_ENV};PATHSEEK_VERDICT_FIRST=1;PATHSEEK_VERDICT_RUNS=100000")
