@@ -35,9 +35,9 @@ struct drawn_run {
 // Half the runs are one of the tables' runs, whole and under its own
 // shell, now and then joined by another of the same shell, with 85 % of
 // cmd's answers the table's own; the others draw one to eight cases from
-// one such run, or a third of the time from any cases of the pool, under
-// any of the four shells, with 60 % of cmd's answers those of one hidden
-// world of ways. The rest of cmd's answers are those of a hidden world,
+// one such run, or a third of the time from one to four of the pool's
+// cases, under any of the four shells, with 60 % of cmd's answers those
+// of one hidden world of ways. The rest of cmd's answers are those of a hidden world,
 // of another combination, a file that no combination names, or nothing,
 // nothing at all, cmd's own output or output that cannot be read. The
 // programs name the rule's answer, 10 % of them as a relative path and

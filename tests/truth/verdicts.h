@@ -108,5 +108,6 @@ std::vector<std::string> way_lines(const run_judgement &j, const std::vector<jud
 
 // For the report of case number n: what the rule names under the best
 // worlds' ways, and for each choice that its answer turns on in one of
-// them, the ways of its line and what each other way names there.
+// them, the ways that the best worlds take on it and what each other way
+// names there.
 std::wstring ways_report(const run_judgement &j, const std::vector<judged_case> &cases, size_t n);

@@ -1,9 +1,8 @@
-// The truth test's verdicts, on hand-made answers and on runs of cases
-// whose ways are worked out on hand-made trees: a difference is excused
-// only where every best world of the run names exactly what cmd did, and
-// differs wherever cmd did anything else or the case turns on a choice in
-// conflict in its run.
-// Then the ways themselves on hand-made trees, and cmd's output read.
+// The truth test's judge against tables: hand-made answers, and runs of
+// cases whose ways are worked out on hand-made trees, each row with the
+// verdicts or the lines that the judge's promises (CONTRIBUTING's "The
+// judge's promises") give it. Then the ways themselves on hand-made
+// trees, and cmd's output read.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -705,12 +704,11 @@ std::vector<std::string> said_in_order(shell_kind shell, const std::vector<tree_
     return said_in_order(judge_run(shell, judged), judged, order);
 }
 
-// Every world is tried: a way fits as well where a best world takes it,
-// with whatever other choices' ways it needs; a case counts under the way
-// that its answer needs in the first best world; a choice in conflict
-// lends no way; the side of a conflict that leaves out fewer cases wins;
-// and nothing depends on the cases' order. All under Windows, whose cmd
-// hides a path past 259 units from a program that is not long-path aware.
+// Runs in which the worlds decide: choices that go together, cases that
+// two lines each explain, choices in conflict and the side of a conflict
+// that wins, and the same cases in other orders. Under Windows, whose cmd
+// hides a path past 259 units from a program that is not long-path aware,
+// but for three under Wine 8.0.
 struct every_world_tables {
     std::vector<run_row> runs;
     std::vector<lines_row> lines;
@@ -887,7 +885,7 @@ every_world_tables every_world()
     tree_case folder_ends_lost = folder_ends, folder_passed_lost = folder_passed;
     folder_ends_lost.expected = folder_passed_lost.expected = verdict::differed;
     folder_ends_lost.way = folder_passed_lost.way = nullptr;
-    // The first best world of these four has the folder end the search,
+    // A best world of these four has the folder end the search,
     // each dotted name tried with each extension and the limit seen at any
     // length; it leaves out the first case alone, which turns there on the
     // folder alone: its search ends at A before the long folder.
@@ -898,7 +896,7 @@ every_world_tables every_world()
     // x from a current folder of 258 whose search would meet A's folder
     // x.exe: the limit's end of the search there and the folder's other
     // ways each explain it, and neither alone is needed. Beside a folder
-    // in conflict it counts under the limit, which takes a way.
+    // in conflict, put on the rule's way first, it counts under the limit.
     const tree_case deep_at_folder = {"x from a current folder of 258 with A's folder x.exe",
                                       {A + L"\\x.exe\\"},
                                       deep258,
@@ -1023,9 +1021,9 @@ every_world_tables every_world()
          {together(sub_long), together(folder_long_nothing), together(echo_past_folder)}},
         // Beside a choice in conflict, a case that no one way explains
         // alone counts under a way that its line counts.
-        {"a case that needs no one way, beside a folder in conflict", s::windows,
+        {"a case that the limit and a folder in conflict each explain", s::windows,
          {folder_passed_lost, folder_ends_lost, limit_ends, deep_at_folder}},
-        {"the same under Wine 8.0 past an empty element", s::wine_8_0,
+        {"the same under Wine 8.0 with an empty element", s::wine_8_0,
          {folder_passed_lost, folder_ends_lost, empty_ends, past_empty_beside_conflict}},
         // The folder, passed over in this run, counts nothing: with the
         // limit and the relative name back on the rule's ways, no best
@@ -1081,7 +1079,7 @@ every_world_tables every_world()
         // Beside a folder in conflict, which is put on the rule's way first,
         // the case that either the limit or the folder explains alone
         // counts under the limit, whose line counts it.
-        {"a case that needs no one way, beside a folder in conflict", s::windows,
+        {"a case that the limit and a folder in conflict each explain", s::windows,
          {folder_passed_lost, folder_ends_lost, limit_ends, deep_at_folder},
          {"by design, 2: a place joined with a candidate past 259 units: the end of the search",
           "this cmd: a place joined with a candidate past 259 units: the end of the search, 2"
@@ -1095,7 +1093,7 @@ every_world_tables every_world()
         // The case that either the folder or the empty element explains
         // alone counts under the first of them, the folder, whose line
         // counts it.
-        {"a case that needs no one way, counted on its way's line", s::wine_8_0,
+        {"a case that two lines each explain, counted on the first", s::wine_8_0,
          {folder_ends, empty_ends, folder_past_empty},
          {"by design, 2: a folder named like a candidate: the end of the search",
           "beyond this cmd, 1: an empty element of PATH: the end of the search",
@@ -1175,7 +1173,7 @@ every_world_tables every_world()
           own_compare_alike}},
         // Seen at any length explains each long-folder case beside one way
         // of the folder, a different one, and no best world takes it.
-        {"no way fits through a choice in conflict", s::windows,
+        {"no way stated through a choice in conflict", s::windows,
          {folder_passed, folder_ends, folder_long_ran, folder_and_bat_long},
          {"this cmd: a place joined with a candidate past 259 units: set aside, as pathseek does,"
           " 2 cases",
