@@ -1,7 +1,7 @@
 // The judge's promises, each checked on every generated run by a function
 // of its own, whose name stands at its item of CONTRIBUTING's "The
-// judge's promises"; and three relations between two runs. The runs are
-// drawn by generated_runs.h.
+// judge's promises"; the last three relate two runs. The runs are drawn
+// by generated_runs.h.
 //
 // The checks stand on their own: they take of the judge's code only the
 // cases' tables (the rule's answer under each combination of the ways
