@@ -6,6 +6,8 @@
 #include <map>
 #include <random>
 
+#include "../support/code_page.h"
+
 const shell_kind SHELLS[4] = {shell_kind::windows, shell_kind::wine_8_0, shell_kind::wine_10_0,
                               shell_kind::other_wine};
 const char *const SHELL_NAMES[4] = {"Windows", "Wine 8.0", "Wine 10.0", "another Wine"};
@@ -115,12 +117,44 @@ std::string row_text(std::wstring path)
     return text(path);
 }
 
-answer as_cmd(const rule_answer &a, std::mt19937 &rng)
+// Nothing ran, as cmd says so: the name typed quoted as Windows' cmd
+// quotes it or as Wine's does, kept in the double quotes that the truth
+// test puts around a name with a blank, or read in the OEM code page; a
+// message of another kind, with another status; or nothing at all.
+answer nothing_for(const std::wstring &typed, std::mt19937 &rng)
+{
+    const std::wstring oem = text_of(ansi_bytes(typed), CP_OEMCP);
+    answer a = not_found(typed);
+    switch (rng() % 6) {
+    case 0:
+        break;
+    case 1:
+        a.errors = L"Can't recognize '" + typed +
+                   L"' as an internal or external command, or batch script.\r\n";
+        break;
+    case 2:
+        a.errors = L"Can't recognize '\"" + typed +
+                   L"\"' as an internal or external command, or batch script.\r\n";
+        break;
+    case 3:
+        a = not_found(oem);
+        break;
+    case 4:
+        a.errors = L"File not found.\r\n";
+        a.status = 1 + rng() % 2;
+        break;
+    default:
+        a = SILENT;
+    }
+    return a;
+}
+
+answer as_cmd(const rule_answer &a, const std::wstring &typed, std::mt19937 &rng)
 {
     if (a.own_command)
         return rng() % 2 ? own_output() : SILENT;
     if (a.file.empty())
-        return rng() % 4 ? NOTHING : SILENT;
+        return nothing_for(typed, rng);
     return ran(a.file);
 }
 
@@ -233,13 +267,14 @@ drawn_run draw_run(unsigned seed)
         if (answer_kind == table)
             k.cmd = which.cmd;
         else if (answer_kind == hidden_world)
-            k.cmd = as_cmd(t.answers[combination(t, places)], rng);
+            k.cmd = as_cmd(t.answers[combination(t, places)], k.c.typed, rng);
         else if (answer_kind == other)
-            k.cmd = as_cmd(t.answers[rng() % t.answers.size()], rng);
+            k.cmd = as_cmd(t.answers[rng() % t.answers.size()], k.c.typed, rng);
         else if (answer_kind == foreign)
             k.cmd = ran(T + L"\\nowhere\\x.exe");
         else
-            k.cmd = std::vector<answer>{NOTHING, SILENT, own_output(), unreadable()}[rng() % 4];
+            k.cmd = std::vector<answer>{nothing_for(k.c.typed, rng), SILENT, own_output(),
+                                        unreadable()}[rng() % 4];
         k.programs.assign(2 + rng() % 2, ran(t.answers[0].file));
         for (answer &program : k.programs) {
             unsigned p = rng() % 100;

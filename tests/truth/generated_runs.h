@@ -34,14 +34,15 @@ struct drawn_run {
 
 // Half the runs are one of the tables' runs, whole and under its own
 // shell, now and then joined by another of the same shell, with 85 % of
-// cmd's answers the table's own; the others draw one to eight cases from
-// one such run, or a third of the time from one to four of the pool's
-// cases, under any of the four shells, with 60 % of cmd's answers those
-// of one hidden world of ways. The rest of cmd's answers are those of a hidden world,
-// of another combination, a file that no combination names, or nothing,
-// nothing at all, cmd's own output or output that cannot be read. The
-// programs name the rule's answer, 10 % of them as a relative path and
-// 10 % another combination's file.
+// cmd's answers the table's own and 7 % those of one hidden world of
+// ways; the others draw one to eight cases from one such run, or a third
+// of the time from one to four of the pool's cases, under any of the four
+// shells, with 60 % of cmd's answers the hidden world's. The rest of
+// cmd's answers are another combination's, a file that no combination
+// names, or nothing (in each form that cmd writes it), nothing at all,
+// cmd's own output or output that cannot be read. The programs name the
+// rule's answer, 10 % of them as a relative path and 10 % another
+// combination's file, which may be the rule's own.
 drawn_run draw_run(unsigned seed);
 
 // What cmd did, as a case's row writes it; and the run, each case as a

@@ -417,17 +417,15 @@ int own_rank(way w)
     return w == way::runs_own_command ? 0 : w == way::own_command_where_none ? 1 : 2;
 }
 
-// Where a group's line stands: first those that hold a choice of the
-// rule, by their first choice; then those of several own names; then each
-// own name alone, by its form, its ways and its name.
+// Where a group's line stands: first every group but an own name alone,
+// by its first choice; then each own name alone, by its form, its ways
+// and its name.
 std::vector<int> group_order(const run_judgement &j, const way_group &g)
 {
     const run_choice &first = j.choices[g.choices[0]];
-    if (first.which != choice::own_command)
+    if (first.which != choice::own_command || g.choices.size() > 1)
         return {0, g.choices[0]};
-    if (g.choices.size() > 1)
-        return {1, g.choices[0]};
-    std::vector<int> order = {2, (int)first.form};
+    std::vector<int> order = {1, (int)first.form};
     std::vector<int> ranks;
     for (const std::vector<size_t> &each : g.combinations)
         ranks.push_back(own_rank(first.ways[each[0]]));
@@ -631,16 +629,11 @@ case_verdict judge_case(const run_judgement &j, const judged_case &k, const case
         v.outcome = verdict::differed;
         return v;
     }
-    // Beyond this cmd where every combination of the line holds a way that
-    // a Wine version was measured to take.
+    // Beyond this cmd under a decided choice whose way a Wine version was
+    // measured to take.
     const way_group &g = j.groups[v.counted];
-    bool measured = true;
-    for (const std::vector<size_t> &each : g.combinations) {
-        bool any = false;
-        for (size_t c = 0; c < each.size(); c++)
-            any = any || measured_of_wine(j.choices[g.choices[c]].ways[each[c]]);
-        measured = measured && any;
-    }
+    const bool measured = g.choices.size() == 1 && g.combinations.size() == 1 &&
+                          measured_of_wine(j.choices[g.choices[0]].ways[g.combinations[0][0]]);
     v.outcome = measured ? verdict::beyond : verdict::by_design;
     return v;
 }
@@ -974,7 +967,7 @@ std::wstring ways_report(const run_judgement &j, const std::vector<judged_case> 
             continue;
         const run_choice &c = j.choices[f.keys[p]];
         std::string ways = c.in_conflict ? "in conflict in this run" : ways_text(c);
-        text += L"  the run's way, " + text_of(choice_label(c.which, c.form), CP_UTF8) +
+        text += L"  the run's ways, " + text_of(choice_label(c.which, c.form), CP_UTF8) +
                 (c.which == choice::own_command ? L" (" + c.own + L")" : L"") + L": " +
                 text_of(ways, CP_UTF8) + L"\n";
         const rule_answer &here = k.table.answers[combination(k.table, places)];

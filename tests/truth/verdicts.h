@@ -45,18 +45,16 @@ struct run_choice {
     int group = -1;  // its place among the run's groups; -1 in conflict
 };
 
-// Choices whose ways one line states: a choice on which every best world
-// goes one way, or open choices that go together, with the combinations
-// of ways that the best worlds take on them (a place per choice, in the
-// order of the choices), in order.
+// A group: the choices that one line states, the combinations of their
+// ways that the best worlds take (a place per choice, in the order of the
+// choices), in order, and its cases.
 struct way_group {
     std::vector<int> choices;
     std::vector<std::vector<size_t>> combinations;
     std::vector<size_t> cases;  // those its line counts, by number
 };
 
-// Cases that some best world leaves out, joined where they turn on a
-// choice in common, and the run's choices that they turn on there.
+// A conflict: its cases, by number, and the run's choices it is on.
 struct conflict {
     std::vector<size_t> cases;
     std::vector<int> choices;
@@ -106,8 +104,6 @@ std::string line_head(const run_judgement &j, size_t group);
 std::vector<std::string> count_lines(const run_judgement &j);
 std::vector<std::string> way_lines(const run_judgement &j, const std::vector<judged_case> &cases);
 
-// For the report of case number n: what the rule names under the best
-// worlds' ways, and for each choice that its answer turns on in one of
-// them, the ways that the best worlds take on it and what each other way
-// names there.
+// The lines of the report of case number n that say what the rule names
+// under the run's ways.
 std::wstring ways_report(const run_judgement &j, const std::vector<judged_case> &cases, size_t n);

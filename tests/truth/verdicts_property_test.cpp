@@ -499,19 +499,16 @@ std::string head_of(const run_model &r, const model_group &g)
     return (g.own_alone ? form_label(first.form) : and_list(labels)) + ": " + ways;
 }
 
-// Where a group's line stands: those that hold one of the rule's
-// choices, by their first choice; those of several own names, by their
-// first; then each own name alone by its form, then its ways (its own
-// command first, then the file where one is found, then the file; a way
-// alone before it with others), then its name.
+// Where a group's line stands: every group but an own name alone, by its
+// first choice; then each own name alone by its form, then its ways (its
+// own command first, then the file where one is found, then the file; a
+// way alone before it with others), then its name.
 std::vector<int> line_order(const run_model &r, const model_group &g)
 {
     const model_choice &first = r.choices[g.choices[0]];
-    if (g.choices[0] < RULE_CHOICES)
+    if (!g.own_alone)
         return {0, g.choices[0]};
-    if (g.choices.size() > 1)
-        return {1, g.choices[0]};
-    std::vector<int> order = {2, (int)first.form}, ranks;
+    std::vector<int> order = {1, (int)first.form}, ranks;
     for (const std::vector<size_t> &each : g.combinations) {
         way w = first.ways[each[0]];
         ranks.push_back(w == way::runs_own_command ? 0 : w == way::own_command_where_none ? 1 : 2);
@@ -616,17 +613,13 @@ void finish_model(run_model *r, const run_judgement &j)
             counted = -1;
         verdict v = agreed ? verdict::agreed : verdict::differed;
         if (!agreed && in_rule && every_best && clear && counted >= 0) {
-            bool measured = true;
+            // Beyond under a decided choice whose way is a measured one.
             const model_group &g = r->groups[counted];
-            for (const std::vector<size_t> &each : g.combinations) {
-                bool any = false;
-                for (size_t c = 0; c < each.size(); c++) {
-                    const model_choice &d = r->choices[g.choices[c]];
-                    any = any || measured_of_this_wine(r->shell, d.which, d.ways[each[c]]);
-                }
-                measured = measured && any;
-            }
-            v = measured ? verdict::beyond : verdict::by_design;
+            const model_choice &d = r->choices[g.choices[0]];
+            v = g.choices.size() == 1 && g.combinations.size() == 1 &&
+                        measured_of_this_wine(r->shell, d.which, d.ways[g.combinations[0][0]])
+                    ? verdict::beyond
+                    : verdict::by_design;
             r->groups[counted].cases.insert(n);
         } else {
             counted = -1;
@@ -1017,11 +1010,15 @@ void check_excused(const run_view &v, broken_list *broken)
     }
 }
 
+// The group itself, by its choices, and the head that the report names.
 void check_counted(const run_view &v, broken_list *broken)
 {
     for (size_t n = 0; n < v.cases.size(); n++) {
-        std::string expected = v.r.counted[n] < 0 ? "nothing" : v.r.groups[v.r.counted[n]].head;
-        if (!(counted_as(v.j, n) == expected))
+        const int said = v.j.verdicts[n].counted, rules = v.r.counted[n];
+        const std::string expected = rules < 0 ? "nothing" : v.r.groups[rules].head;
+        if (counted_as(v.j, n) != expected ||
+            (said < 0 ? std::vector<int>() : v.j.groups[said].choices) !=
+                (rules < 0 ? std::vector<int>() : v.r.groups[rules].choices))
             broken->push_back("check_counted: case " + std::to_string(n) + " counted under " +
                               counted_as(v.j, n) + ", by the rules under " + expected);
     }
@@ -1034,6 +1031,58 @@ void check_beyond(const run_view &v, broken_list *broken)
             broken->push_back("check_beyond: case " + std::to_string(n) + " is " +
                               verdict_name(v.j.verdicts[n].outcome) + ", by the rules " +
                               verdict_name(v.r.verdicts[n]));
+}
+
+std::wstring rule_text(const rule_answer &a)
+{
+    return a.own_command ? L"(its own command)" : a.file.empty() ? L"(none)" : a.file;
+}
+
+// What a case's report says of its ways.
+void check_report(const run_view &v, broken_list *broken)
+{
+    for (size_t n = 0; n < v.cases.size(); n++) {
+        const model_case &m = v.r.cases[n];
+        std::vector<const rule_answer *> named;
+        std::wstring under;
+        for (size_t position : m.best)
+            if (std::none_of(named.begin(), named.end(), [&](const rule_answer *a) {
+                    return same_named(*a, answer_at(m, position));
+                })) {
+                named.push_back(&answer_at(m, position));
+                under += (under.empty() ? L"" : L"; or ") + rule_text(answer_at(m, position));
+            }
+        std::wstring expected = L"  under the run's ways: " + under + L"\n";
+        for (size_t p = 0; p < m.keys.size(); p++) {
+            auto turning = std::find_if(m.best.begin(), m.best.end(),
+                                        [&](size_t position) { return turns_alone(m, position, p); });
+            if (turning == m.best.end())
+                continue;
+            const model_choice &c = v.r.choices[m.keys[p]];
+            std::string ways;
+            for (size_t w : v.r.taken[m.keys[p]])
+                ways += (ways.empty() ? "" : " or ") + std::string(way_text(c.which, c.ways[w]));
+            if (v.r.in_conflict.count(m.keys[p]))
+                ways = "in conflict in this run";
+            expected += L"  the run's ways, " +
+                        text_of(c.which == choice::own_command ? form_label(c.form)
+                                                               : std::string(choice_text(c.which)),
+                                CP_UTF8) +
+                        (c.which == choice::own_command ? L" (" + c.own + L")" : L"") + L": " +
+                        text_of(ways, CP_UTF8) + L"\n";
+            const size_t base = *turning - places_at(m, *turning)[p] * m.strides[p];
+            for (size_t w = 0; w < c.ways.size(); w++) {
+                const rule_answer &a = answer_at(m, base + w * m.strides[p]);
+                if (!same_named(a, answer_at(m, *turning)))
+                    expected += L"    " + text_of(way_text(c.which, c.ways[w]), CP_UTF8) + L": " +
+                                rule_text(a) + L"\n";
+            }
+        }
+        const std::wstring said = ways_report(v.j, v.cases, n);
+        if (said != expected)
+            broken->push_back("check_report: case " + std::to_string(n) + ": the judge's\n" +
+                              text(said) + "    the rules'\n" + text(expected));
+    }
 }
 
 void check_count_lines(const run_view &v, broken_list *broken)
@@ -1077,6 +1126,7 @@ broken_list broken_promises(shell_kind shell, const std::vector<judged_case> &ca
     check_counted(v, &broken);
     check_beyond(v, &broken);
     check_count_lines(v, &broken);
+    check_report(v, &broken);
     return broken;
 }
 
@@ -1184,27 +1234,15 @@ TEST(VerdictProperties, EveryPromiseOnGeneratedRuns)
     unsigned failed = 0, judged = 0;
     for (unsigned seed = first; seed - first < runs && failed < 5; seed++, judged++) {
         drawn_run d = draw_run(seed);
-        if (!std::getenv("NO_TEXT"))
-            current_run = run_text(seed, d);
+        current_run = run_text(seed, d);
         if (runs == 1)
             std::printf("%s", current_run.c_str());
         std::mt19937 rng(seed ^ 0x9e3779b9u);
         const run_judgement j = judge_run(d.shell, d.cases);
-        broken_list broken;
-        if (!std::getenv("NO_MODEL"))
-            broken = broken_promises(d.shell, d.cases, j);
-        if (!std::getenv("NO_SH"))
-            check_shuffled(d, j, rng, &broken);
-        if (!std::getenv("NO_REP"))
-            check_repeated(d, j, rng, &broken);
-        if (!std::getenv("NO_IN"))
-            check_inert_added(d, j, rng, &broken);
-        if (std::getenv("JUDGE4")) {
-            judge_run(d.shell, d.cases);
-            judge_run(d.shell, d.cases);
-            judge_run(d.shell, d.cases);
-        }
-
+        broken_list broken = broken_promises(d.shell, d.cases, j);
+        check_shuffled(d, j, rng, &broken);
+        check_repeated(d, j, rng, &broken);
+        check_inert_added(d, j, rng, &broken);
         if (broken.empty())
             continue;
         failed++;

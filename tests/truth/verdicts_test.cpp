@@ -551,6 +551,15 @@ std::vector<lines_row> runs_lines()
                                      L"x", ran(B + L"\\x.com"), verdict::agreed, nullptr};
     tree_case folder_ends = folder_passed;
     folder_ends.cmd = NOTHING;
+    // The same where cmd wrote the name typed in the double quotes that
+    // the truth test puts around a name with a blank, and where it wrote a
+    // name with a letter beyond ASCII as the OEM code page reads it.
+    tree_case folder_ends_quoted = folder_ends, folder_ends_oem = folder_ends;
+    folder_ends_quoted.cmd.errors =
+        L"Can't recognize '\"x\"' as an internal or external command, or batch script.\r\n";
+    folder_ends_oem.typed = L"p\u00c9";
+    folder_ends_oem.tree = {A + L"\\p\u00e9.com\\", B + L"\\p\u00e9.com"};
+    folder_ends_oem.cmd = not_found(text_of(ansi_bytes(folder_ends_oem.typed), CP_OEMCP));
     // A folder named like a candidate, and no later candidate.
     const tree_case folder_alone = {"", {A + L"\\x.exe\\"}, CUR, ABC_PATH, exe, L"x", NOTHING,
                                     verdict::agreed, nullptr};
@@ -663,6 +672,14 @@ std::vector<lines_row> runs_lines()
           " own command or run as its own command: echo, 1 case"}},
         // The folder's best way leaves one case out; break's ways each
         // leave one out, a different one.
+        // The name typed, quoted either way or read in the OEM code page,
+        // is written NAME.
+        {"the name typed in what cmd wrote", s::windows, {folder_ends_quoted, folder_ends_oem},
+         {"by design, 2: a folder named like a candidate: the end of the search",
+          "this cmd: a folder named like a candidate: the end of the search, 2 cases",
+          "this cmd:   nothing ran in 2 of them: status 9009, \"'NAME' is not recognized as an"
+          " internal or external command,\", 1 case; status 9009, \"Can't recognize 'NAME' as an"
+          " internal or external command, or batch script.\", 1 case"}},
         {"two conflicts", s::windows,
          {folder_passed, folder_ends, folder_ends, break_file, break_silent},
          {"this cmd: own names matched with the name typed: without regard to language or in"
