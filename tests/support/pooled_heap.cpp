@@ -1,8 +1,12 @@
 // operator new and delete for the verdicts' test program, from pools of
 // small blocks: the property test judges a hundred thousand runs and
-// makes some hundred million small allocations, and each through the
-// system's heap costs more under Wine than the judging itself (measured:
-// 3.2 s against 1.3 s for 4,000 runs under Wine 8.0). A block freed goes
+// makes some hundred million small allocations. Under Wine each through
+// the system's heap costs more than the judging itself (measured, Wine
+// 8.0: 3.2 s against 1.3 s for 4,000 runs; switching its low-
+// fragmentation heap on with HeapSetInformation changed nothing).
+// Windows serves small blocks from that heap by itself (Microsoft's
+// "Low-fragmentation Heap": as needed, since Vista); what the pools save
+// there is not measured, and they serve there alike. A block freed goes
 // back to the pool of its size, never to the system; a large one goes to
 // malloc. One lock keeps it right should a test start a thread.
 #include <atomic>

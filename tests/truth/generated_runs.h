@@ -9,7 +9,11 @@
 #include "hand_made_trees.h"
 
 // Windows, Wine 8.0, Wine 10.0, another Wine: the shells a run is drawn
-// under, and their names in a run's text.
+// under, and their names in a run's text. Each case's table is worked out
+// under each on its hand-made tree, which shows a path past 259 units to
+// any program under Wine (measured) and hides it under Windows from a
+// program that is not long-path aware (Microsoft's "Maximum Path Length
+// Limitation"), and with the ways that shell offers.
 extern const shell_kind SHELLS[4];
 extern const char *const SHELL_NAMES[4];
 
