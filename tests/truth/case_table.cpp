@@ -93,20 +93,3 @@ bool same_answer(const rule_answer &a, const rule_answer &b)
 {
     return a.own_command == b.own_command && same_file(a.file, b.file);
 }
-
-bool turns_on(const case_table &t, size_t index, const combinations &among)
-{
-    // The combinations that differ at index alone lie a stride apart.
-    size_t stride = 1;
-    for (size_t k = 0; k < index; k++)
-        stride *= t.ways[k].size();
-    const size_t ways = t.ways[index].size();
-    for (size_t position = 0; position < t.answers.size(); position++) {
-        if (position / stride % ways != 0 || (among && !among(places_of(t, position))))
-            continue;
-        for (size_t other = 1; other < ways; other++)
-            if (!same_answer(t.answers[position], t.answers[position + other * stride]))
-                return true;
-    }
-    return false;
-}

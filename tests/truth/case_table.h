@@ -2,7 +2,6 @@
 // ways that a shell may take on the choices in play there.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,9 +33,3 @@ std::vector<size_t> places_of(const case_table &t, size_t position);
 
 // Two answers that name the same: the same file, or none in the same way.
 bool same_answer(const rule_answer &a, const rule_answer &b);
-
-// Whether the case's answer turns on the choice in play at index: two
-// combinations that differ there alone name different answers. Where
-// among is given, only the combinations whose places it takes count.
-using combinations = std::function<bool(const std::vector<size_t> &places)>;
-bool turns_on(const case_table &t, size_t index, const combinations &among = nullptr);

@@ -89,6 +89,75 @@ TEST(Verdicts, HandMadeAnswers)
     }
 }
 
+// Trees that more than one table's runs use, each as the first of them
+// has it.
+
+// "Echo" typed bare, and cmd ran its own command.
+tree_case echo_own_command()
+{
+    return {"Echo, its own command ran",
+            {A + L"\\echo.exe"},
+            CUR,
+            A,
+            L".EXE",
+            L"Echo",
+            own_output(),
+            verdict::by_design,
+            "run as its own command",
+            false,
+            own_name::bare};
+}
+
+// B's x.exe ran past a folder x.exe and a long folder's x.exe: the folder
+// passed over and the limit set aside.
+tree_case folder_then_long()
+{
+    const std::wstring l263 = long_for(263);
+    return {"a folder x.exe, then a long folder's x.exe, B's ran",
+            {A + L"\\x.exe\\", l263 + L"\\x.exe", B + L"\\x.exe"},
+            CUR,
+            A + L";" + l263 + L";" + B,
+            L".EXE",
+            L"x",
+            ran(B + L"\\x.exe"),
+            verdict::differed,
+            nullptr};
+}
+
+// x.v1 at a folder x.v1.exe, nothing ran: the folder the end of the
+// search, and the name tried with each extension.
+tree_case dotted_at_folder()
+{
+    return {"x.v1 at a folder x.v1.exe, nothing ran",
+            {A + L"\\x.v1.exe\\", B + L"\\x.v1"},
+            CUR,
+            ABC_PATH,
+            L".EXE",
+            L"x.v1",
+            NOTHING,
+            verdict::differed,
+            nullptr};
+}
+
+// rem typed bare where a long folder alone holds rem.exe, and cmd wrote
+// nothing: any limit but seen at any length finds nothing, and that one
+// only beside rem run as cmd's own command.
+tree_case rem_in_long_folder()
+{
+    const std::wstring l263_rem = long_for(263, 7);
+    return {"rem.exe in a long folder alone, nothing written",
+            {l263_rem + L"\\rem.exe"},
+            CUR,
+            l263_rem,
+            L".EXE",
+            L"rem",
+            SILENT,
+            verdict::agreed,
+            nullptr,
+            false,
+            own_name::bare};
+}
+
 // A conflict is blamed on every choice that its cases turn on, and an
 // agreed case counts as much as an excused one. sub\x ran nothing where
 // the rule finds a list folder's sub\x.exe, but a later folder's ran past
@@ -453,17 +522,7 @@ std::vector<run_row> one_way_runs()
     // "EcHo", which the user's locale may take for other letters than
     // echo's (Vietnamese takes "ch" for one letter, not "cH"): cmd ran the
     // file, or its own command.
-    const tree_case echo_bare_own = {"Echo, its own command ran",
-                                     {A + L"\\echo.exe"},
-                                     CUR,
-                                     A,
-                                     exe,
-                                     L"Echo",
-                                     own_output(),
-                                     verdict::by_design,
-                                     "run as its own command",
-                                     false,
-                                     own_name::bare};
+    const tree_case echo_bare_own = echo_own_command();
     tree_case echo_parted_file = echo_bare_own;
     echo_parted_file.name = "EcHo, parted by the locale, ran its file";
     echo_parted_file.typed = L"EcHo";
@@ -832,28 +891,8 @@ every_world_tables every_world()
                                            NOTHING,
                                            verdict::agreed,
                                            nullptr};
-    // B's x.exe ran past a folder x.exe and a long folder's x.exe: the
-    // folder passed over and the limit set aside.
-    const tree_case folder_then_long = {"a folder x.exe, then a long folder's x.exe, B's ran",
-                                        {A + L"\\x.exe\\", l263 + L"\\x.exe", B + L"\\x.exe"},
-                                        CUR,
-                                        A + L";" + l263 + L";" + B,
-                                        exe,
-                                        L"x",
-                                        ran(B + L"\\x.exe"),
-                                        verdict::differed,
-                                        nullptr};
-    // x.v1 at a folder x.v1.exe, nothing ran: the folder the end of the
-    // search, and the name tried with each extension.
-    const tree_case dotted_at_folder = {"x.v1 at a folder x.v1.exe, nothing ran",
-                                        {A + L"\\x.v1.exe\\", B + L"\\x.v1"},
-                                        CUR,
-                                        ABC_PATH,
-                                        exe,
-                                        L"x.v1",
-                                        NOTHING,
-                                        verdict::differed,
-                                        nullptr};
+    const tree_case folder_then_long = ::folder_then_long();
+    const tree_case dotted_at_folder = ::dotted_at_folder();
     // sub\x in a current folder of 258, and its file there ran: seen at
     // any length.
     const tree_case deep_seen = {"sub\\x in a current folder of 258, its file there ran",
@@ -986,21 +1025,7 @@ every_world_tables every_world()
     tree_case past_empty_beside_conflict = folder_past_empty;
     past_empty_beside_conflict.expected = verdict::beyond;
     past_empty_beside_conflict.way = "empty element";
-    // rem typed bare where a long folder alone holds rem.exe, and cmd
-    // wrote nothing: any limit but seen at any length finds nothing, and
-    // that one only beside rem run as cmd's own command.
-    const std::wstring l263_rem = long_for(263, 7);
-    const tree_case rem_long = {"rem.exe in a long folder alone, nothing written",
-                                {l263_rem + L"\\rem.exe"},
-                                CUR,
-                                l263_rem,
-                                exe,
-                                L"rem",
-                                SILENT,
-                                verdict::agreed,
-                                nullptr,
-                                false,
-                                own_name::bare};
+    const tree_case rem_long = rem_in_long_folder();
     // EcHo, which the user's locale parts, and cmd wrote nothing: its own
     // command, matched without regard to language, ran and wrote nothing.
     const tree_case echo_parted_silent = {"EcHo parted by the locale, nothing written",
@@ -1254,29 +1279,12 @@ std::vector<lines_row> runs_once_broken()
 {
     using s = shell_kind;
     const std::wstring exe = L".EXE", l263 = long_for(263), deep258 = folder_of(CUR, 258);
-    const std::wstring l263_rem = long_for(263, 7);
     answer relative = ran(A + L"\\x.exe");
     relative.full_path = false;
-    const tree_case dotted_at_folder = {"x.v1 at a folder x.v1.exe",
-                                        {A + L"\\x.v1.exe\\", B + L"\\x.v1"},
-                                        CUR,
-                                        ABC_PATH,
-                                        exe,
-                                        L"x.v1",
-                                        SILENT,
-                                        verdict::differed,
-                                        nullptr};
-    tree_case dotted_not_found = dotted_at_folder;
-    dotted_not_found.cmd = NOTHING;
-    const tree_case folder_then_long = {"a folder x.exe, then a long folder's x.exe",
-                                        {A + L"\\x.exe\\", l263 + L"\\x.exe", B + L"\\x.exe"},
-                                        CUR,
-                                        A + L";" + l263 + L";" + B,
-                                        exe,
-                                        L"x",
-                                        ran(l263 + L"\\x.exe"),
-                                        verdict::differed,
-                                        nullptr};
+    tree_case dotted_at_folder = ::dotted_at_folder(), dotted_not_found = dotted_at_folder;
+    dotted_at_folder.cmd = SILENT;
+    tree_case folder_then_long = ::folder_then_long();
+    folder_then_long.cmd = ran(l263 + L"\\x.exe");
     tree_case b_ran = folder_then_long, a_ran = folder_then_long, none_ran = folder_then_long;
     b_ran.cmd = ran(B + L"\\x.exe");
     b_ran.programs = {ran(L""), relative};
@@ -1324,17 +1332,8 @@ std::vector<lines_row> runs_once_broken()
                                       own_name::bare,
                                       true,
                                       {ran(L""), ran(A + L"\\echo.exe")}};
-    const tree_case rem_long = {"rem.exe in a long folder alone, not found",
-                                {l263_rem + L"\\rem.exe"},
-                                CUR,
-                                l263_rem,
-                                exe,
-                                L"rem",
-                                NOTHING,
-                                verdict::agreed,
-                                nullptr,
-                                false,
-                                own_name::bare};
+    tree_case rem_long = rem_in_long_folder();
+    rem_long.cmd = NOTHING;
     const tree_case rem_exe_silent = {"rem.exe where none lies, nothing written",
                                       {A + L"\\rem.bat"},
                                       CUR,
@@ -1346,17 +1345,8 @@ std::vector<lines_row> runs_once_broken()
                                       nullptr,
                                       false,
                                       own_name::with_extension};
-    const tree_case echo_bare = {"Echo, its own command",
-                                 {A + L"\\echo.exe"},
-                                 CUR,
-                                 A,
-                                 exe,
-                                 L"Echo",
-                                 own_output(),
-                                 verdict::by_design,
-                                 "own names typed bare: run as its own command",
-                                 false,
-                                 own_name::bare};
+    tree_case echo_bare = echo_own_command();
+    echo_bare.way = "own names typed bare: run as its own command";
     tree_case echo_exe = echo_bare;
     echo_exe.name = "echo.exe, its own command";
     echo_exe.typed = L"echo.exe";
