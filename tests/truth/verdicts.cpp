@@ -261,10 +261,8 @@ std::vector<world> best_worlds(const std::vector<run_choice> &choices,
     return best;
 }
 
-// The conflicts. Where a best world leaves a case out, the case is in
-// conflict on the choices that it turns on there, or, where no one of
-// them alone would change its answer, on every choice that it turns on
-// under some ways; cases that share a choice are one conflict.
+// The conflicts (CONTRIBUTING's "The judge's promises", 3), each joining
+// an earlier one that shares a choice with it.
 void find_conflicts(run_judgement *j, const std::vector<judged_case> &cases)
 {
     for (size_t n = 0; n < cases.size(); n++) {
@@ -417,9 +415,7 @@ int own_rank(way w)
     return w == way::runs_own_command ? 0 : w == way::own_command_where_none ? 1 : 2;
 }
 
-// Where a group's line stands: first every group but an own name alone,
-// by its first choice; then each own name alone, by its form, its ways
-// and its name.
+// Where a group's line stands (promise 6).
 std::vector<int> group_order(const run_judgement &j, const way_group &g)
 {
     const run_choice &first = j.choices[g.choices[0]];
@@ -436,11 +432,10 @@ std::vector<int> group_order(const run_judgement &j, const way_group &g)
     return order;
 }
 
-// The groups. A choice not in conflict on which every best world takes
-// the same ways stands alone: one way, or an own name's ways that tie
-// beside every best world; so does one in play for no case. The others
-// are cut into the finest blocks whose ways multiply out to the best
-// worlds'.
+// The groups (promise 4). A choice on which every best world takes the
+// same ways can go with no other, nor can one in play for no case: no
+// world leaves out a case more for it. Only the others are searched for
+// the finest blocks.
 void group_ways(run_judgement *j, const std::vector<world> &best)
 {
     const size_t count = j->choices.size();
@@ -526,8 +521,7 @@ std::vector<int> groups_in_play(const run_judgement &j, const case_facts &f)
     return groups;
 }
 
-// The cases whose answer, in a best world that explains them, another
-// combination of ways on a group's choices alone changes.
+// Each group's cases but those counted under it (promise 5).
 void find_group_cases(run_judgement *j, const std::vector<judged_case> &cases)
 {
     for (size_t n = 0; n < cases.size(); n++) {
@@ -571,12 +565,7 @@ void find_group_cases(run_judgement *j, const std::vector<judged_case> &cases)
     }
 }
 
-// The group that an excused case is counted under. With the choices in
-// conflict on the rule's ways, and going up the groups from the last,
-// each put back on the rule's ways with those below it: the first at
-// which some best world no longer explains the case. -1 where a best
-// world does not explain it before any group is put back, or where none
-// is.
+// The group that an excused case is counted under (promise 10), or -1.
 int counted_under(const run_judgement &j, const judged_case &k, const case_facts &f)
 {
     const std::vector<int> in_play = groups_in_play(j, f);
@@ -629,8 +618,7 @@ case_verdict judge_case(const run_judgement &j, const judged_case &k, const case
         v.outcome = verdict::differed;
         return v;
     }
-    // Beyond this cmd under a decided choice whose way a Wine version was
-    // measured to take.
+    // Beyond this cmd or by design (promise 11).
     const way_group &g = j.groups[v.counted];
     const bool measured = g.choices.size() == 1 && g.combinations.size() == 1 &&
                           measured_of_wine(j.choices[g.choices[0]].ways[g.combinations[0][0]]);
@@ -683,10 +671,8 @@ bool own_alone(const run_judgement &j, const way_group &g)
     return g.choices.size() == 1 && j.choices[g.choices[0]].which == choice::own_command;
 }
 
-// The printed lines, each of one group, or of own names alone of one form
-// and the same ways, in order: a group's line where it counts a case,
-// and that of the group of own names' comparison wherever cmd's answer
-// to an own name was read.
+// The printed lines (promise 6), each the groups it states: one, or own
+// names alone of one form with the same ways.
 std::vector<std::vector<size_t>> printed_lines(const run_judgement &j,
                                                const std::vector<judged_case> *cases)
 {
@@ -713,10 +699,8 @@ std::vector<std::vector<size_t>> printed_lines(const run_judgement &j,
     return lines;
 }
 
-// How cmd ended in the cases of a line where it ran no file and wrote no
-// own command's output, and where no best world has the rule name cmd's
-// own command: each status with the first line of standard error, the
-// name typed written NAME, and a count.
+// The line of how cmd ended where nothing ran, among a line's cases
+// (promise 7); empty where it has none of them.
 std::string nothing_ran_text(const run_judgement &j, const std::vector<judged_case> &cases,
                              const std::vector<size_t> &told)
 {

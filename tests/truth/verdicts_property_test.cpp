@@ -124,10 +124,8 @@ bool same_named(const rule_answer &a, const rule_answer &b)
     return a.own_command == b.own_command && same_path(a.file, b.file);
 }
 
-// The rule's answer explains what cmd did: cmd's answer was readable, and
-// it ran the same file, or none where the rule names none, or cmd's own
-// command where it wrote that command's output, or nothing at all with
-// another status than a name's not found.
+// Whether the rule's answer explains what cmd did (CONTRIBUTING's "The
+// judge's promises": the words).
 bool explained_by(const rule_answer &rule, const answer &cmd)
 {
     if (!cmd.readable)
@@ -339,8 +337,7 @@ run_model model_of(shell_kind shell, const std::vector<judged_case> &cases)
                 best.insert(world_position(m, w.on, v));
         m.best.assign(best.begin(), best.end());
     }
-    // The conflicts: the cases that a best world leaves out, on what they
-    // turn on there, joined through the choices they share.
+    // The conflicts (promise 3).
     r.left_out_on.resize(r.cases.size());
     std::vector<size_t> left_out;
     for (size_t n = 0; n < r.cases.size(); n++) {
@@ -499,10 +496,7 @@ std::string head_of(const run_model &r, const model_group &g)
     return (g.own_alone ? form_label(first.form) : and_list(labels)) + ": " + ways;
 }
 
-// Where a group's line stands: every group but an own name alone, by its
-// first choice; then each own name alone by its form, then its ways (its
-// own command first, then the file where one is found, then the file; a
-// way alone before it with others), then its name.
+// Where a group's line stands (promise 6).
 std::vector<int> line_order(const run_model &r, const model_group &g)
 {
     const model_choice &first = r.choices[g.choices[0]];
@@ -555,8 +549,7 @@ void finish_model(run_model *r, const run_judgement &j)
         const model_case &m = r->cases[n];
         const judged_case &k = *m.k;
         const std::vector<int> in_group = groups_of(*r, m);
-        // The cases whose answer in a best world that explains them
-        // another combination of ways on a group's choices alone changes.
+        // The group's cases, as promise 5 has them.
         for (size_t position : m.best) {
             if (!m.explains[position])
                 continue;
@@ -575,7 +568,7 @@ void finish_model(run_model *r, const run_judgement &j)
                     r->groups[moved].cases.insert(n);
             }
         }
-        // Agreed where every program names what cmd ran.
+        // Agreed or not (promise 2).
         const rule_answer &rule = k.table.answers[0];
         bool agreed = k.cmd.readable, in_rule = k.cmd.readable;
         for (const answer &program : k.programs) {
@@ -583,11 +576,7 @@ void finish_model(run_model *r, const run_judgement &j)
             agreed = agreed && agrees;
             in_rule = in_rule && (agrees || names(program, rule, rule.file));
         }
-        // The group it is counted under: with the choices in conflict on
-        // the rule's ways, the groups put back on the rule's ways from the
-        // last up, each with those below it, the first at which a best
-        // world no longer explains it; none where one does not explain it
-        // before.
+        // The group it is counted under (promise 10).
         int counted = -1;
         bool every_best = true, clear = true, before = true;
         for (size_t position : m.best) {
@@ -613,7 +602,7 @@ void finish_model(run_model *r, const run_judgement &j)
             counted = -1;
         verdict v = agreed ? verdict::agreed : verdict::differed;
         if (!agreed && in_rule && every_best && clear && counted >= 0) {
-            // Beyond under a decided choice whose way is a measured one.
+            // Beyond this cmd or by design (promise 11).
             const model_group &g = r->groups[counted];
             const model_choice &d = r->choices[g.choices[0]];
             v = g.choices.size() == 1 && g.combinations.size() == 1 &&
@@ -629,10 +618,8 @@ void finish_model(run_model *r, const run_judgement &j)
     }
 }
 
-// The lines of the groups, in order: each a list of groups, one, or own
-// names alone of one form with the same ways; those that count a case,
-// and that of the group of own names' comparison where cmd's answer to
-// an own name typed was read.
+// The lines of the groups that promise 6 writes, in order, each the
+// groups it states.
 std::vector<std::vector<size_t>> model_lines(const run_model &r)
 {
     bool own_read = false;
@@ -885,9 +872,8 @@ void check_way_lines(const run_view &v, broken_list *broken)
     expect_lines(broken, said, model_group_lines(v), "check_way_lines");
 }
 
-// How cmd ended in the cases of a line where it ran no file and wrote no
-// own command's output, and no best world has the rule name cmd's own
-// command.
+// The line that promise 7 writes after a line with these cases, or
+// nothing.
 std::string nothing_ran(const run_view &v, const std::set<size_t> &cases)
 {
     std::map<std::pair<unsigned long, std::string>, size_t> ended;
