@@ -202,6 +202,10 @@ struct run_model {
     std::vector<model_group> groups;
     std::vector<verdict> verdicts;
     std::vector<int> counted;
+    // Then the lines of the groups, each the groups it states, and their
+    // texts.
+    std::vector<std::vector<size_t>> lines;
+    std::vector<std::string> line_texts;
 };
 
 size_t position_of(const model_case &m, const std::vector<size_t> &places)
@@ -826,7 +830,7 @@ std::vector<std::string> model_group_lines(const run_view &v)
 {
     const run_model &r = v.r;
     std::vector<std::string> lines;
-    for (const std::vector<size_t> &line : model_lines(r)) {
+    for (const std::vector<size_t> &line : r.lines) {
         const model_group &g = r.groups[line[0]];
         std::string t = "this cmd: " + g.head;
         if (g.own_alone) {
@@ -869,7 +873,7 @@ void check_way_lines(const run_view &v, broken_list *broken)
             break;
         else if (!starts(line, "this cmd:   "))
             said.push_back(line);
-    expect_lines(broken, said, model_group_lines(v), "check_way_lines");
+    expect_lines(broken, said, v.r.line_texts, "check_way_lines");
 }
 
 // The line that promise 7 writes after a line with these cases, or
@@ -918,8 +922,8 @@ void check_nothing_ran(const run_view &v, broken_list *broken)
         if (at + 1 < v.lines.size() && starts(v.lines[at + 1], NOTHING_RAN))
             said.push_back(v.lines[at + 1]);
     }
-    const std::vector<std::string> heads = model_group_lines(v);
-    const std::vector<std::vector<size_t>> lines = model_lines(v.r);
+    const std::vector<std::string> &heads = v.r.line_texts;
+    const std::vector<std::vector<size_t>> &lines = v.r.lines;
     for (size_t k = 0; k < lines.size(); k++) {
         expected.push_back(heads[k]);
         std::string ran = nothing_ran(v, line_cases(v.r, lines[k]));
@@ -1074,7 +1078,7 @@ void check_report(const run_view &v, broken_list *broken)
 void check_count_lines(const run_view &v, broken_list *broken)
 {
     std::vector<std::string> expected;
-    const std::vector<std::vector<size_t>> lines = model_lines(v.r);
+    const std::vector<std::vector<size_t>> &lines = v.r.lines;
     for (verdict outcome : {verdict::by_design, verdict::beyond})
         for (const std::vector<size_t> &line : lines) {
             size_t count = 0;
@@ -1103,6 +1107,8 @@ broken_list broken_promises(shell_kind shell, const std::vector<judged_case> &ca
     if (!check_groups(v, &broken))
         return broken;
     finish_model(&v.r, j);
+    v.r.lines = model_lines(v.r);
+    v.r.line_texts = model_group_lines(v);
     check_agreed(v, &broken);
     check_line_cases(v, &broken);
     check_way_lines(v, &broken);
