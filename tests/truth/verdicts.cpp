@@ -107,6 +107,21 @@ bool turns_at(const case_table &t, const case_facts &f, size_t position, size_t 
     return false;
 }
 
+// Whether the rule's answer under some ways is what cmd did. An own
+// command may write nothing at all: rem ends with status 0 under Wine 8.0
+// and 10.0, and 10.0's vol given an extension with status 1 (measured).
+// Microsoft documents no status of Windows' own commands, so there any
+// but that of a name not found is taken as theirs.
+bool explains(const rule_answer &rule, const answer &cmd)
+{
+    if (!cmd.readable)
+        return false;
+    if (rule.own_command)
+        return cmd.own_output || (cmd.file.empty() && cmd.written.empty() &&
+                                  cmd.errors.empty() && cmd.status != NAME_NOT_FOUND);
+    return !cmd.own_output && same_file(rule.file, cmd.file);
+}
+
 // What a case shows in any world: which combinations explain it, which
 // choices its answer turns on, and the ways on those that explain it.
 case_facts facts_of(const judged_case &k, const std::vector<int> &keys)
@@ -225,8 +240,6 @@ std::vector<world> best_worlds(const std::vector<run_choice> &choices,
         for (size_t n = 0; n < facts.size(); n++) {
             const case_facts &f = facts[n];
             int key = own_key(f);
-            if (!explicable(f))
-                continue;
             if (key < 0) {
                 left += !f.explained[position_in(cases[n].table, f, w, 0)];
                 continue;
@@ -594,19 +607,18 @@ case_verdict judge_case(const run_judgement &j, const judged_case &k, const case
 {
     case_verdict v;
     const rule_answer &rule = k.table.answers[0];
-    bool differed = false, needs_excuse = false;
-    for (const answer &program : k.programs) {
-        // A hit through the list is printed as a full path; a relative
-        // one would name another file wherever the caller stands.
-        bool in_form = program.readable && (!rule.from_list || program.full_path);
-        if (k.cmd.readable && in_form && same_file(program.file, k.cmd.file))
-            continue;
-        if (!k.cmd.readable || !in_form || !same_file(program.file, rule.file))
-            differed = true;
-        needs_excuse = true;
-    }
-    if (!needs_excuse)
+    // A program is held to its rule whatever cmd ran. A hit through the
+    // list is printed as a full path; a relative one would name another
+    // file wherever the caller stands.
+    for (const answer &program : k.programs)
+        if (!program.readable || (rule.from_list && !program.full_path) ||
+            !same_file(program.file, rule.file)) {
+            v.outcome = verdict::differed;
+            return v;
+        }
+    if (k.cmd.readable && same_file(k.cmd.file, rule.file))
         return v;
+    bool differed = false;
     for (size_t position : f.in_best) {
         differed = differed || !f.explained[position];
         for (size_t p = 0; p < f.keys.size(); p++)
@@ -687,8 +699,7 @@ std::vector<std::vector<size_t>> printed_lines(const run_judgement &j,
             continue;
         if (!lines.empty() && own_alone(j, group)) {
             const way_group &last = j.groups[lines.back().back()];
-            if (own_alone(j, last) &&
-                j.choices[last.choices[0]].form == j.choices[group.choices[0]].form &&
+            if (j.choices[last.choices[0]].form == j.choices[group.choices[0]].form &&
                 last.combinations == group.combinations) {
                 lines.back().push_back(g);
                 continue;
@@ -722,8 +733,7 @@ std::string nothing_ran_text(const run_judgement &j, const std::vector<judged_ca
         // the ANSI one (measured), and Microsoft documents no code page for
         // Windows' cmd there, so the name is looked for in both.
         const std::wstring &typed = cases[n].c.typed;
-        bool inexact = false;
-        for (const std::wstring &name : {typed, text_of(ansi_bytes(typed, &inexact), CP_OEMCP)})
+        for (const std::wstring &name : {typed, text_of(ansi_bytes(typed), CP_OEMCP)})
             for (const std::wstring &quoted : {L"\"" + name + L"\"", L"'" + name + L"'"}) {
                 std::wstring named = quoted[0] == L'"' ? L"NAME" : L"'NAME'";
                 for (size_t at; (at = first.find(quoted)) != std::wstring::npos;)
@@ -792,20 +802,6 @@ const char *verdict_name(verdict v)
     return NAMES[(int)v];
 }
 
-// An own command may write nothing: rem ends with status 0 under Wine 8.0
-// and 10.0, and 10.0's vol given an extension with status 1 (measured).
-// Microsoft documents no status of Windows' own commands, so there any
-// but that of a name not found is taken as theirs.
-bool explains(const rule_answer &rule, const answer &cmd)
-{
-    if (!cmd.readable)
-        return false;
-    if (rule.own_command)
-        return cmd.own_output ||
-               (cmd.file.empty() && cmd.written.empty() && cmd.status != NAME_NOT_FOUND);
-    return !cmd.own_output && same_file(rule.file, cmd.file);
-}
-
 run_judgement judge_run(shell_kind shell, const std::vector<judged_case> &cases)
 {
     run_judgement j;
@@ -840,10 +836,8 @@ std::string line_head(const run_judgement &j, size_t group)
 {
     const way_group &g = j.groups[group];
     const run_choice &first = j.choices[g.choices[0]];
-    if (own_alone(j, g))
-        return choice_label(first.which, first.form) + ": " + ways_text(first);
     if (g.choices.size() == 1)
-        return std::string(choice_text(first.which)) + ": " + ways_text(first);
+        return choice_label(first.which, first.form) + ": " + ways_text(first);
     std::vector<std::string> labels;
     for (int key : g.choices)
         labels.push_back(single_label(j.choices[key]));
@@ -883,7 +877,6 @@ std::vector<std::string> way_lines(const run_judgement &j, const std::vector<jud
         std::vector<size_t> told;
         for (size_t each : line)
             told.insert(told.end(), j.groups[each].cases.begin(), j.groups[each].cases.end());
-        std::sort(told.begin(), told.end());
         std::string text = "this cmd: " + line_head(j, line[0]);
         if (own_alone(j, g)) {
             std::string names;
@@ -900,7 +893,7 @@ std::vector<std::string> way_lines(const run_judgement &j, const std::vector<jud
             // ways apart.
             size_t typed = 0;
             for (const judged_case &k : cases)
-                typed += k.c.own != own_name::no && k.cmd.readable && !k.c.own_in_locale;
+                typed += k.c.own != own_name::no && !k.c.own_in_locale;
             text += typed ? "; " + cases_count(typed) +
                                 " typed a name that the user's locale takes for another, and"
                                 " none told them apart"
@@ -959,7 +952,7 @@ std::wstring ways_report(const run_judgement &j, const std::vector<judged_case> 
             std::vector<size_t> other = places;
             other[p] = w;
             const rule_answer &a = k.table.answers[combination(k.table, other)];
-            if (w != places[p] && !same_answer(a, here))
+            if (!same_answer(a, here))
                 text += L"    " + text_of(way_text(c.which, c.ways[w]), CP_UTF8) + L": " +
                         answer_text(a) + L"\n";
         }

@@ -19,9 +19,6 @@ enum class verdict { agreed, differed, by_design, beyond };
 // "agreed", "differed", "by design", "beyond this cmd".
 const char *verdict_name(verdict v);
 
-// Whether the rule's answer under some ways is what cmd did.
-bool explains(const rule_answer &rule, const answer &cmd);
-
 // What one case brings to the run's judgement.
 struct judged_case {
     truth_case c;

@@ -124,16 +124,14 @@ bool same_named(const rule_answer &a, const rule_answer &b)
     return a.own_command == b.own_command && same_path(a.file, b.file);
 }
 
-// Whether the rule's answer explains what cmd did (CONTRIBUTING's "The
-// judge's promises": the words).
+// Whether the rule's answer explains what cmd did, as the words of
+// CONTRIBUTING's "The judge's promises" define it.
 bool explained_by(const rule_answer &rule, const answer &cmd)
 {
-    if (!cmd.readable)
-        return false;
-    if (rule.own_command)
-        return cmd.own_output ||
-               (cmd.file.empty() && cmd.written.empty() && cmd.status != NOT_FOUND);
-    return !cmd.own_output && same_path(rule.file, cmd.file);
+    const bool nothing_at_all = cmd.file.empty() && cmd.written.empty() && cmd.errors.empty();
+    const bool as_its_own = cmd.own_output || (nothing_at_all && cmd.status != NOT_FOUND);
+    const bool that_file = !cmd.own_output && same_path(rule.file, cmd.file);
+    return cmd.readable && (rule.own_command ? as_its_own : that_file);
 }
 
 // A program names a file: its line was read, as a full path where the
@@ -574,12 +572,10 @@ void finish_model(run_model *r, const run_judgement &j)
         }
         // Agreed or not (promise 2).
         const rule_answer &rule = k.table.answers[0];
-        bool agreed = k.cmd.readable, in_rule = k.cmd.readable;
-        for (const answer &program : k.programs) {
-            bool agrees = k.cmd.readable && names(program, rule, k.cmd.file);
-            agreed = agreed && agrees;
-            in_rule = in_rule && (agrees || names(program, rule, rule.file));
-        }
+        bool in_rule = true;
+        for (const answer &program : k.programs)
+            in_rule = in_rule && names(program, rule, rule.file);
+        const bool agreed = in_rule && k.cmd.readable && same_path(k.cmd.file, rule.file);
         // The group it is counted under (promise 10).
         int counted = -1;
         bool every_best = true, clear = true, before = true;
@@ -846,7 +842,7 @@ std::vector<std::string> model_group_lines(const run_view &v)
         if (line_cases(r, line).empty()) {
             size_t parted = 0;
             for (const model_case &m : r.cases)
-                parted += m.k->c.own != own_name::no && m.k->cmd.readable && !m.k->c.own_in_locale;
+                parted += m.k->c.own != own_name::no && !m.k->c.own_in_locale;
             t += parted ? "; " + case_count(parted) +
                               " typed a name that the user's locale takes for another, and none"
                               " told them apart"
