@@ -618,9 +618,13 @@ case_verdict judge_case(const run_judgement &j, const judged_case &k, const case
         }
     if (k.cmd.readable && same_file(k.cmd.file, rule.file))
         return v;
+    // A best way that does not explain the case needs no test of its own:
+    // either a choice in conflict alone turns the answer there, or the
+    // answer turns on choices in conflict alone, and then counted_under
+    // finds it unexplained with those on the rule's ways, or never finds
+    // a group.
     bool differed = false;
     for (size_t position : f.in_best) {
-        differed = differed || !f.explained[position];
         for (size_t p = 0; p < f.keys.size(); p++)
             differed = differed ||
                        (j.choices[f.keys[p]].in_conflict && turns_at(k.table, f, position, p));

@@ -860,14 +860,21 @@ bool starts(const std::string &line, const std::string &start)
 
 const std::string NOTHING_RAN = "this cmd:   nothing ran in ";
 const std::string IN_CONFLICT = "this cmd: in conflict, ";
+const std::string NEEDS = "this cmd:   case ";
 
+// A conflict's lines, wherever they stand.
+bool of_a_conflict(const std::string &line)
+{
+    return starts(line, IN_CONFLICT) || starts(line, NEEDS);
+}
+
+// Every line of the judge's but those of the conflicts and of nothing ran,
+// wherever they stand.
 void check_way_lines(const run_view &v, broken_list *broken)
 {
     std::vector<std::string> said;
     for (const std::string &line : v.lines)
-        if (starts(line, IN_CONFLICT))
-            break;
-        else if (!starts(line, "this cmd:   "))
+        if (!of_a_conflict(line) && !starts(line, NOTHING_RAN))
             said.push_back(line);
     expect_lines(broken, said, v.r.line_texts, "check_way_lines");
 }
@@ -906,18 +913,15 @@ std::string nothing_ran(const run_view &v, const std::set<size_t> &cases)
     return count ? NOTHING_RAN + std::to_string(count) + " of them: " + t : "";
 }
 
+// Every line of the judge's but those of the conflicts, wherever they
+// stand: each group's line, and after it the line of nothing ran where it
+// has one.
 void check_nothing_ran(const run_view &v, broken_list *broken)
 {
-    // Each group's line, with the line that follows it where that is one
-    // of nothing ran.
     std::vector<std::string> said, expected;
-    for (size_t at = 0; at < v.lines.size() && !starts(v.lines[at], IN_CONFLICT); at++) {
-        if (starts(v.lines[at], NOTHING_RAN))
-            continue;
-        said.push_back(v.lines[at]);
-        if (at + 1 < v.lines.size() && starts(v.lines[at + 1], NOTHING_RAN))
-            said.push_back(v.lines[at + 1]);
-    }
+    for (const std::string &line : v.lines)
+        if (!of_a_conflict(line))
+            said.push_back(line);
     const std::vector<std::string> &heads = v.r.line_texts;
     const std::vector<std::vector<size_t>> &lines = v.r.lines;
     for (size_t k = 0; k < lines.size(); k++) {
@@ -929,12 +933,13 @@ void check_nothing_ran(const run_view &v, broken_list *broken)
     expect_lines(broken, said, expected, "check_nothing_ran");
 }
 
+// The judge's lines from the first of a conflict's to the last line.
 void check_conflict_lines(const run_view &v, broken_list *broken)
 {
     std::vector<std::string> said, expected;
     bool inside = false;
     for (const std::string &line : v.lines) {
-        inside = inside || starts(line, IN_CONFLICT);
+        inside = inside || of_a_conflict(line);
         if (inside)
             said.push_back(line);
     }
@@ -976,7 +981,7 @@ void check_conflict_lines(const run_view &v, broken_list *broken)
             std::string needs;
             for (const std::string &each_one : combinations)
                 needs += (needs.empty() ? "" : "; or ") + each_one;
-            expected.push_back("this cmd:   case " + std::to_string(n) + " needs, on " +
+            expected.push_back(NEEDS + std::to_string(n) + " needs, on " +
                                and_list(labels) + ": " + needs);
         }
     }
