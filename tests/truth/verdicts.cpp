@@ -49,9 +49,7 @@ run_choice make_choice(choice which, const std::wstring &own, own_name form, std
     return c;
 }
 
-// The run's choices: each of the rule's, then each own name with each
-// form typed, in the order of their names and forms whatever the cases'
-// order.
+// The run's choices (the promises' words), whatever the cases' order.
 std::vector<run_choice> run_choices(shell_kind shell, const std::vector<judged_case> &cases)
 {
     std::vector<run_choice> choices;
@@ -172,9 +170,8 @@ case_facts facts_of(const judged_case &k, const std::vector<int> &keys)
     return f;
 }
 
-// One way on each of the rule's choices, each as its place in the run's
-// list of ways; beside it, for each own name, the ways that leave the
-// fewest of its cases out, every one that ties.
+// A world (the promises' words), each way as its place in the run's list
+// of ways, and beside it each own name's ways that tie.
 struct world {
     std::vector<size_t> on;
     std::vector<std::vector<size_t>> own;
@@ -220,8 +217,8 @@ bool explicable(const case_facts &f)
     return contains(f.explained, true);
 }
 
-// Every world in the order of the ways offered, the first choice's way
-// moving slowest; those that leave out the fewest cases.
+// The best worlds (the promises' words), in the order of the ways
+// offered, the first choice's way moving slowest.
 std::vector<world> best_worlds(const std::vector<run_choice> &choices,
                                const std::vector<judged_case> &cases,
                                const std::vector<case_facts> &facts)
@@ -274,8 +271,8 @@ std::vector<world> best_worlds(const std::vector<run_choice> &choices,
     return best;
 }
 
-// The conflicts (CONTRIBUTING's "The judge's promises", 3), each joining
-// an earlier one that shares a choice with it.
+// The conflicts (promise 3), each joining an earlier one that shares a
+// choice with it.
 void find_conflicts(run_judgement *j, const std::vector<judged_case> &cases)
 {
     for (size_t n = 0; n < cases.size(); n++) {
@@ -421,8 +418,7 @@ std::vector<std::vector<size_t>> finest_blocks(const ways_seen &seen, size_t cou
     return blocks;
 }
 
-// The ranks by which own names' lines follow each other: their own
-// command first, then the file where one is found, then the file.
+// The ranks by which own names' lines follow each other (promise 6).
 int own_rank(way w)
 {
     return w == way::runs_own_command ? 0 : w == way::own_command_where_none ? 1 : 2;
@@ -607,8 +603,8 @@ case_verdict judge_case(const run_judgement &j, const judged_case &k, const case
 {
     case_verdict v;
     const rule_answer &rule = k.table.answers[0];
-    // A program is held to its rule whatever cmd ran. A hit through the
-    // list is printed as a full path; a relative one would name another
+    // Agreed (promise 2), or differed wherever a program names anything
+    // else (9). A hit through the list printed relative would name another
     // file wherever the caller stands.
     for (const answer &program : k.programs)
         if (!program.readable || (rule.from_list && !program.full_path) ||
@@ -680,15 +676,14 @@ std::string listed(const std::vector<std::string> &items)
     return text;
 }
 
-// A group of one of cmd's own names alone, whose line it shares with
-// others of the same form and ways.
+// A group of one of cmd's own names alone, which may share its line
+// (promise 6).
 bool own_alone(const run_judgement &j, const way_group &g)
 {
     return g.choices.size() == 1 && j.choices[g.choices[0]].which == choice::own_command;
 }
 
-// The printed lines (promise 6), each the groups it states: one, or own
-// names alone of one form with the same ways.
+// The printed lines (promise 6), each the groups it states.
 std::vector<std::vector<size_t>> printed_lines(const run_judgement &j,
                                                const std::vector<judged_case> *cases)
 {
@@ -893,8 +888,7 @@ std::vector<std::string> way_lines(const run_judgement &j, const std::vector<jud
             text += ", " + cases_count(told.size());
         }
         if (told.empty()) {
-            // The line of own names' comparison where no case told its
-            // ways apart.
+            // The line of own names' comparison without a case (promise 6).
             size_t typed = 0;
             for (const judged_case &k : cases)
                 typed += k.c.own != own_name::no && !k.c.own_in_locale;
@@ -939,7 +933,8 @@ std::wstring ways_report(const run_judgement &j, const std::vector<judged_case> 
     }
     std::wstring text = L"  under the run's ways: " + under + L"\n";
     for (size_t p = 0; p < f.keys.size(); p++) {
-        // The first combination of the best worlds where it turns.
+        // The first combination of the best worlds where it turns
+        // (promise 16).
         std::vector<size_t> places;
         for (size_t position : f.in_best)
             if (places.empty() && turns_at(k.table, f, position, p))

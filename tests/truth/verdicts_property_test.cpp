@@ -1,17 +1,21 @@
-// The judge's promises, each checked on every generated run by a function
-// of its own, whose name stands at its item of CONTRIBUTING's "The
-// judge's promises"; the last three relate two runs. The runs are drawn
-// by generated_runs.h.
+// The judge's promises, each checked by a function of its own, whose name
+// stands at its item of CONTRIBUTING's "The judge's promises"; the last
+// three relate two runs. On each generated run (generated_runs.h) promise
+// 1 is checked; 3 and 4 where 1 holds; 2, 5 to 12 and 16 where 1 and 4
+// hold, since they stand on the ways and the groups; 13 to 15 always. The
+// test stops after five runs that break a promise.
 //
-// The checks stand on their own: they take of the judge's code only the
-// cases' tables (the rule's answer under each combination of the ways
-// offered, which the tables' own tests check, and whose ways
-// check_ways_offered holds to this file's table) and the texts of the
-// choices and the ways. What explains a case, the best worlds, the
-// conflicts, each line's cases, each case's verdict and line, and every
-// line's text they work out here. The judge's groups of open choices are
-// taken once check_groups has found them to be the finest that multiply
-// out to the best worlds' ways, and then ordered here.
+// What explains a case, the best worlds, the conflicts, each line's cases,
+// each case's verdict and line, and every line's text the checks work out
+// here. Of the judge's code they take the cases' tables (the rule's answer
+// under each combination of the ways offered, which the tables' own tests
+// check, and whose ways check_ways_offered holds to this file's table);
+// the texts of the choices and the ways, and verdict_name; the judge's
+// groups of open choices, once check_groups has found them to be the
+// finest that multiply out to the best worlds' ways, ordered here; the
+// code page helpers, for NAME and the report; whether the judge found a
+// conflict, before a case is repeated (14); and, for 13 to 15, the judge
+// on both runs that they compare.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -189,8 +193,8 @@ struct run_model {
     std::vector<model_choice> choices;
     std::vector<model_case> cases;
     std::vector<model_world> best;
-    // Per case: the choices of the conflict it is left out on; empty for
-    // a case that no best world leaves out.
+    // Per case: the choices that it is left out on, its own before the
+    // conflicts join; empty for a case that no best world leaves out.
     std::vector<std::set<int>> left_out_on;
     std::vector<std::pair<std::vector<size_t>, std::vector<int>>> conflicts;
     std::set<int> in_conflict;
@@ -416,8 +420,8 @@ combinations_of each_once(combinations_of all)
     return all;
 }
 
-// The best worlds' ways on the open choices: every way on each of the
-// rule's choices and one of each own name's ties.
+// The best worlds' ways on the open choices: each best world's one way on
+// each of the rule's choices, beside every one of each own name's ties.
 combinations_of open_ways(const run_model &r, const std::vector<int> &open)
 {
     combinations_of seen;

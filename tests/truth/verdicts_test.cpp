@@ -555,15 +555,16 @@ std::vector<run_row> one_way_runs()
         {"the same cases under Wine 10.0", s::wine_10_0, {ends_at_262_differs, passes_265}},
         {"Wine 10.0's stop at 263 under Windows", s::windows, {ends_at_263}},
         {"a dotted name past a long folder", s::windows, {passes_265, dotted_past_long}},
-        // Where the limit went two ways, a case that turns on it differs,
-        // though the way that the others take on another choice explains it.
+        // Where the limit is in conflict, a case that turns on it differs
+        // (promise 9), though the way that the others take on another
+        // choice explains it.
         {"the same where the limit went two ways", s::windows,
          {ends_at_262_differs, passes_265, dotted_found, dotted_past_long_differs}},
         // Wine 8.0 goes on in a current folder of 258, which a shell that
         // stops at the limit would not.
         {"Wine 8.0 in a current folder of 258", s::wine_8_0,
          {goes_past_265_differs, stops_in_deep}},
-        // A choice that goes two ways in a run excuses none of its cases.
+        // A choice in conflict excuses none of its cases (promise 9).
         {"a folder passed over and a folder that ends the search", s::windows,
          {folder_passed, folder_ends}},
         {"break run as a file and as nothing", s::windows, {break_file, break_nothing}},
