@@ -391,8 +391,6 @@ std::vector<std::vector<size_t>> finest_blocks(const ways_seen &seen, size_t cou
                     merged.insert(merged.end(), blocks[b].begin(), blocks[b].end());
                 else
                     product *= block_counts[b];
-                if (product > whole)
-                    return false;
             }
             return distinct_on(seen, mark(merged)) * product == whole;
         };
@@ -718,7 +716,8 @@ std::string nothing_ran_text(const run_judgement &j, const std::vector<judged_ca
     size_t count = 0;
     for (size_t n : told) {
         const answer &cmd = cases[n].cmd;
-        if (!cmd.readable || !cmd.file.empty() || cmd.own_output)
+        // A line's cases were explained, so cmd's answer was read.
+        if (!cmd.file.empty() || cmd.own_output)
             continue;
         bool own = false;
         for (size_t position : j.facts[n].in_best)
