@@ -33,7 +33,9 @@ const std::vector<shape> &pool();
 struct drawn_run {
     shell_kind shell;
     std::vector<judged_case> cases;
-    std::vector<size_t> shapes;  // each case's place in the pool
+    // Each case as a row of the tables would hold it, with what cmd did
+    // and what the programs printed.
+    std::vector<tree_case> rows;
 };
 
 // Half the runs are one of the tables' runs, whole and under its own

@@ -41,8 +41,14 @@ std::wstring resolve(const std::wstring &cwd, const std::wstring &name)
 
 std::wstring full_path(const std::wstring &path)
 {
+    // Most paths fit a small buffer; the tables ask for many of them.
+    wchar_t small[2 * MAX_PATH];
+    DWORD n = GetFullPathNameW(path.c_str(), (DWORD)(sizeof small / sizeof small[0]), small,
+                               nullptr);
+    if (n > 0 && n < sizeof small / sizeof small[0])
+        return std::wstring(small, n);
     std::vector<wchar_t> full(32768);
-    DWORD n = GetFullPathNameW(path.c_str(), (DWORD)full.size(), full.data(), nullptr);
+    n = GetFullPathNameW(path.c_str(), (DWORD)full.size(), full.data(), nullptr);
     return n > 0 && n < full.size() ? std::wstring(full.data(), n) : path;
 }
 
