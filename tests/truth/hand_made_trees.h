@@ -77,9 +77,7 @@ struct run_row {
     std::vector<tree_case> cases;
 };
 
-// The lines of a run: the count lines, then the lines of its groups, each
-// with how cmd ended where nothing ran, and each conflict with what each
-// of its cases needs.
+// The lines of a run (promises 6 to 8 and 12).
 struct lines_row {
     const char *name;
     shell_kind shell;

@@ -17,13 +17,10 @@ enum class shell_kind { windows, wine_8_0, wine_10_0, other_wine };
 shell_kind shell_of(const std::string &wine_version);
 
 // The ways that shell may take on a choice, in the order that a run tries
-// them: the rule's own first, then the shell's measured way, then the
-// others. A choice with one way only is the rule's wherever that shell
-// decides it. form: how an own name is typed, for that choice.
+// them (promise 1). form: how an own name is typed, for that choice.
 std::vector<way> ways_offered(shell_kind shell, choice which, own_name form = own_name::no);
 
-// Whether a way is a Wine version's own, measured there and offered there
-// alone ("beyond this cmd"), or one by which pathseek differs by design.
+// Whether a way is one that a Wine version alone is offered (promise 11).
 bool measured_of_wine(way w);
 
 // The choice, and a way on it, as the run's lines write them.

@@ -49,9 +49,7 @@ run_choice make_choice(choice which, const std::wstring &own, own_name form, std
     return c;
 }
 
-// The run's choices: each of the rule's, then each own name with each
-// form typed, in the order of their names and forms whatever the cases'
-// order.
+// The run's choices (the promises' words), whatever the cases' order.
 std::vector<run_choice> run_choices(shell_kind shell, const std::vector<judged_case> &cases)
 {
     std::vector<run_choice> choices;
@@ -107,6 +105,21 @@ bool turns_at(const case_table &t, const case_facts &f, size_t position, size_t 
     return false;
 }
 
+// Whether the rule's answer under some ways is what cmd did. An own
+// command may write nothing at all: rem ends with status 0 under Wine 8.0
+// and 10.0, and 10.0's vol given an extension with status 1 (measured).
+// Microsoft documents no status of Windows' own commands, so there any
+// but that of a name not found is taken as theirs.
+bool explains(const rule_answer &rule, const answer &cmd)
+{
+    if (!cmd.readable)
+        return false;
+    if (rule.own_command)
+        return cmd.own_output || (cmd.file.empty() && cmd.written.empty() &&
+                                  cmd.errors.empty() && cmd.status != NAME_NOT_FOUND);
+    return !cmd.own_output && same_file(rule.file, cmd.file);
+}
+
 // What a case shows in any world: which combinations explain it, which
 // choices its answer turns on, and the ways on those that explain it.
 case_facts facts_of(const judged_case &k, const std::vector<int> &keys)
@@ -157,9 +170,8 @@ case_facts facts_of(const judged_case &k, const std::vector<int> &keys)
     return f;
 }
 
-// One way on each of the rule's choices, each as its place in the run's
-// list of ways; beside it, for each own name, the ways that leave the
-// fewest of its cases out, every one that ties.
+// A world (the promises' words), each way as its place in the run's list
+// of ways, and beside it each own name's ways that tie.
 struct world {
     std::vector<size_t> on;
     std::vector<std::vector<size_t>> own;
@@ -205,8 +217,8 @@ bool explicable(const case_facts &f)
     return contains(f.explained, true);
 }
 
-// Every world in the order of the ways offered, the first choice's way
-// moving slowest; those that leave out the fewest cases.
+// The best worlds (the promises' words), in the order of the ways
+// offered, the first choice's way moving slowest.
 std::vector<world> best_worlds(const std::vector<run_choice> &choices,
                                const std::vector<judged_case> &cases,
                                const std::vector<case_facts> &facts)
@@ -225,8 +237,6 @@ std::vector<world> best_worlds(const std::vector<run_choice> &choices,
         for (size_t n = 0; n < facts.size(); n++) {
             const case_facts &f = facts[n];
             int key = own_key(f);
-            if (!explicable(f))
-                continue;
             if (key < 0) {
                 left += !f.explained[position_in(cases[n].table, f, w, 0)];
                 continue;
@@ -261,8 +271,8 @@ std::vector<world> best_worlds(const std::vector<run_choice> &choices,
     return best;
 }
 
-// The conflicts (CONTRIBUTING's "The judge's promises", 3), each joining
-// an earlier one that shares a choice with it.
+// The conflicts (promise 3), each joining an earlier one that shares a
+// choice with it.
 void find_conflicts(run_judgement *j, const std::vector<judged_case> &cases)
 {
     for (size_t n = 0; n < cases.size(); n++) {
@@ -408,8 +418,7 @@ std::vector<std::vector<size_t>> finest_blocks(const ways_seen &seen, size_t cou
     return blocks;
 }
 
-// The ranks by which own names' lines follow each other: their own
-// command first, then the file where one is found, then the file.
+// The ranks by which own names' lines follow each other (promise 6).
 int own_rank(way w)
 {
     return w == way::runs_own_command ? 0 : w == way::own_command_where_none ? 1 : 2;
@@ -594,21 +603,24 @@ case_verdict judge_case(const run_judgement &j, const judged_case &k, const case
 {
     case_verdict v;
     const rule_answer &rule = k.table.answers[0];
-    bool differed = false, needs_excuse = false;
-    for (const answer &program : k.programs) {
-        // A hit through the list is printed as a full path; a relative
-        // one would name another file wherever the caller stands.
-        bool in_form = program.readable && (!rule.from_list || program.full_path);
-        if (k.cmd.readable && in_form && same_file(program.file, k.cmd.file))
-            continue;
-        if (!k.cmd.readable || !in_form || !same_file(program.file, rule.file))
-            differed = true;
-        needs_excuse = true;
-    }
-    if (!needs_excuse)
+    // Agreed (promise 2), or differed wherever a program names anything
+    // else (9). A hit through the list printed relative would name another
+    // file wherever the caller stands.
+    for (const answer &program : k.programs)
+        if (!program.readable || (rule.from_list && !program.full_path) ||
+            !same_file(program.file, rule.file)) {
+            v.outcome = verdict::differed;
+            return v;
+        }
+    if (k.cmd.readable && same_file(k.cmd.file, rule.file))
         return v;
+    // A best way that does not explain the case needs no test of its own:
+    // either a choice in conflict alone turns the answer there, or the
+    // answer turns on choices in conflict alone, and then counted_under
+    // finds it unexplained with those on the rule's ways, or never finds
+    // a group.
+    bool differed = false;
     for (size_t position : f.in_best) {
-        differed = differed || !f.explained[position];
         for (size_t p = 0; p < f.keys.size(); p++)
             differed = differed ||
                        (j.choices[f.keys[p]].in_conflict && turns_at(k.table, f, position, p));
@@ -664,15 +676,14 @@ std::string listed(const std::vector<std::string> &items)
     return text;
 }
 
-// A group of one of cmd's own names alone, whose line it shares with
-// others of the same form and ways.
+// A group of one of cmd's own names alone, which may share its line
+// (promise 6).
 bool own_alone(const run_judgement &j, const way_group &g)
 {
     return g.choices.size() == 1 && j.choices[g.choices[0]].which == choice::own_command;
 }
 
-// The printed lines (promise 6), each the groups it states: one, or own
-// names alone of one form with the same ways.
+// The printed lines (promise 6), each the groups it states.
 std::vector<std::vector<size_t>> printed_lines(const run_judgement &j,
                                                const std::vector<judged_case> *cases)
 {
@@ -687,8 +698,7 @@ std::vector<std::vector<size_t>> printed_lines(const run_judgement &j,
             continue;
         if (!lines.empty() && own_alone(j, group)) {
             const way_group &last = j.groups[lines.back().back()];
-            if (own_alone(j, last) &&
-                j.choices[last.choices[0]].form == j.choices[group.choices[0]].form &&
+            if (j.choices[last.choices[0]].form == j.choices[group.choices[0]].form &&
                 last.combinations == group.combinations) {
                 lines.back().push_back(g);
                 continue;
@@ -722,8 +732,7 @@ std::string nothing_ran_text(const run_judgement &j, const std::vector<judged_ca
         // the ANSI one (measured), and Microsoft documents no code page for
         // Windows' cmd there, so the name is looked for in both.
         const std::wstring &typed = cases[n].c.typed;
-        bool inexact = false;
-        for (const std::wstring &name : {typed, text_of(ansi_bytes(typed, &inexact), CP_OEMCP)})
+        for (const std::wstring &name : {typed, text_of(ansi_bytes(typed), CP_OEMCP)})
             for (const std::wstring &quoted : {L"\"" + name + L"\"", L"'" + name + L"'"}) {
                 std::wstring named = quoted[0] == L'"' ? L"NAME" : L"'NAME'";
                 for (size_t at; (at = first.find(quoted)) != std::wstring::npos;)
@@ -792,20 +801,6 @@ const char *verdict_name(verdict v)
     return NAMES[(int)v];
 }
 
-// An own command may write nothing: rem ends with status 0 under Wine 8.0
-// and 10.0, and 10.0's vol given an extension with status 1 (measured).
-// Microsoft documents no status of Windows' own commands, so there any
-// but that of a name not found is taken as theirs.
-bool explains(const rule_answer &rule, const answer &cmd)
-{
-    if (!cmd.readable)
-        return false;
-    if (rule.own_command)
-        return cmd.own_output ||
-               (cmd.file.empty() && cmd.written.empty() && cmd.status != NAME_NOT_FOUND);
-    return !cmd.own_output && same_file(rule.file, cmd.file);
-}
-
 run_judgement judge_run(shell_kind shell, const std::vector<judged_case> &cases)
 {
     run_judgement j;
@@ -840,10 +835,8 @@ std::string line_head(const run_judgement &j, size_t group)
 {
     const way_group &g = j.groups[group];
     const run_choice &first = j.choices[g.choices[0]];
-    if (own_alone(j, g))
-        return choice_label(first.which, first.form) + ": " + ways_text(first);
     if (g.choices.size() == 1)
-        return std::string(choice_text(first.which)) + ": " + ways_text(first);
+        return choice_label(first.which, first.form) + ": " + ways_text(first);
     std::vector<std::string> labels;
     for (int key : g.choices)
         labels.push_back(single_label(j.choices[key]));
@@ -883,7 +876,6 @@ std::vector<std::string> way_lines(const run_judgement &j, const std::vector<jud
         std::vector<size_t> told;
         for (size_t each : line)
             told.insert(told.end(), j.groups[each].cases.begin(), j.groups[each].cases.end());
-        std::sort(told.begin(), told.end());
         std::string text = "this cmd: " + line_head(j, line[0]);
         if (own_alone(j, g)) {
             std::string names;
@@ -896,11 +888,10 @@ std::vector<std::string> way_lines(const run_judgement &j, const std::vector<jud
             text += ", " + cases_count(told.size());
         }
         if (told.empty()) {
-            // The line of own names' comparison where no case told its
-            // ways apart.
+            // The line of own names' comparison without a case (promise 6).
             size_t typed = 0;
             for (const judged_case &k : cases)
-                typed += k.c.own != own_name::no && k.cmd.readable && !k.c.own_in_locale;
+                typed += k.c.own != own_name::no && !k.c.own_in_locale;
             text += typed ? "; " + cases_count(typed) +
                                 " typed a name that the user's locale takes for another, and"
                                 " none told them apart"
@@ -942,7 +933,8 @@ std::wstring ways_report(const run_judgement &j, const std::vector<judged_case> 
     }
     std::wstring text = L"  under the run's ways: " + under + L"\n";
     for (size_t p = 0; p < f.keys.size(); p++) {
-        // The first combination of the best worlds where it turns.
+        // The first combination of the best worlds where it turns
+        // (promise 16).
         std::vector<size_t> places;
         for (size_t position : f.in_best)
             if (places.empty() && turns_at(k.table, f, position, p))
@@ -959,7 +951,7 @@ std::wstring ways_report(const run_judgement &j, const std::vector<judged_case> 
             std::vector<size_t> other = places;
             other[p] = w;
             const rule_answer &a = k.table.answers[combination(k.table, other)];
-            if (w != places[p] && !same_answer(a, here))
+            if (!same_answer(a, here))
                 text += L"    " + text_of(way_text(c.which, c.ways[w]), CP_UTF8) + L": " +
                         answer_text(a) + L"\n";
         }

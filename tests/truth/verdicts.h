@@ -19,9 +19,6 @@ enum class verdict { agreed, differed, by_design, beyond };
 // "agreed", "differed", "by design", "beyond this cmd".
 const char *verdict_name(verdict v);
 
-// Whether the rule's answer under some ways is what cmd did.
-bool explains(const rule_answer &rule, const answer &cmd);
-
 // What one case brings to the run's judgement.
 struct judged_case {
     truth_case c;
@@ -45,9 +42,10 @@ struct run_choice {
     int group = -1;  // its place among the run's groups; -1 in conflict
 };
 
-// A group: the choices that one line states, the combinations of their
-// ways that the best worlds take (a place per choice, in the order of the
-// choices), in order, and its cases.
+// A group: choices whose ways go together, the combinations of their ways
+// that the best worlds take (a place per choice, in the order of the
+// choices), in order, and its cases. A line states one group, or own
+// names alone of one form with the same ways (promise 6).
 struct way_group {
     std::vector<int> choices;
     std::vector<std::vector<size_t>> combinations;
@@ -100,7 +98,8 @@ std::string line_head(const run_judgement &j, size_t group);
 
 // The lines "by design, N: HEAD" and "beyond this cmd, N: HEAD"; then the
 // lines that begin "this cmd: ": those of the groups, each followed by how
-// cmd ended where nothing ran, and those of each conflict.
+// cmd ended where nothing ran in its cases, where it has such cases
+// (promise 7), and those of each conflict.
 std::vector<std::string> count_lines(const run_judgement &j);
 std::vector<std::string> way_lines(const run_judgement &j, const std::vector<judged_case> &cases);
 

@@ -1,17 +1,21 @@
-// The judge's promises, each checked on every generated run by a function
-// of its own, whose name stands at its item of CONTRIBUTING's "The
-// judge's promises"; the last three relate two runs. The runs are drawn
-// by generated_runs.h.
+// The judge's promises, each checked by a function of its own, whose name
+// stands at its item of CONTRIBUTING's "The judge's promises"; the last
+// three relate two runs. On each generated run (generated_runs.h) promise
+// 1 is checked; 3 and 4 where 1 holds; 2, 5 to 12 and 16 where 1 and 4
+// hold, since they stand on the ways and the groups; 13 to 15 always. The
+// test stops after five runs that break a promise.
 //
-// The checks stand on their own: they take of the judge's code only the
-// cases' tables (the rule's answer under each combination of the ways
-// offered, which the tables' own tests check, and whose ways
-// check_ways_offered holds to this file's table) and the texts of the
-// choices and the ways. What explains a case, the best worlds, the
-// conflicts, each line's cases, each case's verdict and line, and every
-// line's text they work out here. The judge's groups of open choices are
-// taken once check_groups has found them to be the finest that multiply
-// out to the best worlds' ways, and then ordered here.
+// What explains a case, the best worlds, the conflicts, each line's cases,
+// each case's verdict and line, and every line's text the checks work out
+// here. Of the judge's code they take the cases' tables (the rule's answer
+// under each combination of the ways offered, which the tables' own tests
+// check, and whose ways check_ways_offered holds to this file's table);
+// the texts of the choices and the ways, and verdict_name; the judge's
+// groups of open choices, once check_groups has found them to be the
+// finest that multiply out to the best worlds' ways, ordered here; the
+// code page helpers, for NAME and the report; whether the judge found a
+// conflict, before a case is repeated (14); and, for 13 to 15, the judge
+// on both runs that they compare.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -124,16 +128,14 @@ bool same_named(const rule_answer &a, const rule_answer &b)
     return a.own_command == b.own_command && same_path(a.file, b.file);
 }
 
-// Whether the rule's answer explains what cmd did (CONTRIBUTING's "The
-// judge's promises": the words).
+// Whether the rule's answer explains what cmd did, as the words of
+// CONTRIBUTING's "The judge's promises" define it.
 bool explained_by(const rule_answer &rule, const answer &cmd)
 {
-    if (!cmd.readable)
-        return false;
-    if (rule.own_command)
-        return cmd.own_output ||
-               (cmd.file.empty() && cmd.written.empty() && cmd.status != NOT_FOUND);
-    return !cmd.own_output && same_path(rule.file, cmd.file);
+    const bool nothing_at_all = cmd.file.empty() && cmd.written.empty() && cmd.errors.empty();
+    const bool as_its_own = cmd.own_output || (nothing_at_all && cmd.status != NOT_FOUND);
+    const bool that_file = !cmd.own_output && same_path(rule.file, cmd.file);
+    return cmd.readable && (rule.own_command ? as_its_own : that_file);
 }
 
 // A program names a file: its line was read, as a full path where the
@@ -191,8 +193,8 @@ struct run_model {
     std::vector<model_choice> choices;
     std::vector<model_case> cases;
     std::vector<model_world> best;
-    // Per case: the choices of the conflict it is left out on; empty for
-    // a case that no best world leaves out.
+    // Per case: the choices that it is left out on, its own before the
+    // conflicts join; empty for a case that no best world leaves out.
     std::vector<std::set<int>> left_out_on;
     std::vector<std::pair<std::vector<size_t>, std::vector<int>>> conflicts;
     std::set<int> in_conflict;
@@ -418,8 +420,8 @@ combinations_of each_once(combinations_of all)
     return all;
 }
 
-// The best worlds' ways on the open choices: every way on each of the
-// rule's choices and one of each own name's ties.
+// The best worlds' ways on the open choices: each best world's one way on
+// each of the rule's choices, beside every one of each own name's ties.
 combinations_of open_ways(const run_model &r, const std::vector<int> &open)
 {
     combinations_of seen;
@@ -574,12 +576,10 @@ void finish_model(run_model *r, const run_judgement &j)
         }
         // Agreed or not (promise 2).
         const rule_answer &rule = k.table.answers[0];
-        bool agreed = k.cmd.readable, in_rule = k.cmd.readable;
-        for (const answer &program : k.programs) {
-            bool agrees = k.cmd.readable && names(program, rule, k.cmd.file);
-            agreed = agreed && agrees;
-            in_rule = in_rule && (agrees || names(program, rule, rule.file));
-        }
+        bool in_rule = true;
+        for (const answer &program : k.programs)
+            in_rule = in_rule && names(program, rule, rule.file);
+        const bool agreed = in_rule && k.cmd.readable && same_path(k.cmd.file, rule.file);
         // The group it is counted under (promise 10).
         int counted = -1;
         bool every_best = true, clear = true, before = true;
@@ -846,7 +846,7 @@ std::vector<std::string> model_group_lines(const run_view &v)
         if (line_cases(r, line).empty()) {
             size_t parted = 0;
             for (const model_case &m : r.cases)
-                parted += m.k->c.own != own_name::no && m.k->cmd.readable && !m.k->c.own_in_locale;
+                parted += m.k->c.own != own_name::no && !m.k->c.own_in_locale;
             t += parted ? "; " + case_count(parted) +
                               " typed a name that the user's locale takes for another, and none"
                               " told them apart"
@@ -864,14 +864,21 @@ bool starts(const std::string &line, const std::string &start)
 
 const std::string NOTHING_RAN = "this cmd:   nothing ran in ";
 const std::string IN_CONFLICT = "this cmd: in conflict, ";
+const std::string NEEDS = "this cmd:   case ";
 
+// A conflict's lines, wherever they stand.
+bool of_a_conflict(const std::string &line)
+{
+    return starts(line, IN_CONFLICT) || starts(line, NEEDS);
+}
+
+// Every line of the judge's but those of the conflicts and of nothing ran,
+// wherever they stand.
 void check_way_lines(const run_view &v, broken_list *broken)
 {
     std::vector<std::string> said;
     for (const std::string &line : v.lines)
-        if (starts(line, IN_CONFLICT))
-            break;
-        else if (!starts(line, "this cmd:   "))
+        if (!of_a_conflict(line) && !starts(line, NOTHING_RAN))
             said.push_back(line);
     expect_lines(broken, said, v.r.line_texts, "check_way_lines");
 }
@@ -910,18 +917,15 @@ std::string nothing_ran(const run_view &v, const std::set<size_t> &cases)
     return count ? NOTHING_RAN + std::to_string(count) + " of them: " + t : "";
 }
 
+// Every line of the judge's but those of the conflicts, wherever they
+// stand: each group's line, and after it the line of nothing ran where it
+// has one.
 void check_nothing_ran(const run_view &v, broken_list *broken)
 {
-    // Each group's line, with the line that follows it where that is one
-    // of nothing ran.
     std::vector<std::string> said, expected;
-    for (size_t at = 0; at < v.lines.size() && !starts(v.lines[at], IN_CONFLICT); at++) {
-        if (starts(v.lines[at], NOTHING_RAN))
-            continue;
-        said.push_back(v.lines[at]);
-        if (at + 1 < v.lines.size() && starts(v.lines[at + 1], NOTHING_RAN))
-            said.push_back(v.lines[at + 1]);
-    }
+    for (const std::string &line : v.lines)
+        if (!of_a_conflict(line))
+            said.push_back(line);
     const std::vector<std::string> &heads = v.r.line_texts;
     const std::vector<std::vector<size_t>> &lines = v.r.lines;
     for (size_t k = 0; k < lines.size(); k++) {
@@ -933,12 +937,13 @@ void check_nothing_ran(const run_view &v, broken_list *broken)
     expect_lines(broken, said, expected, "check_nothing_ran");
 }
 
+// The judge's lines from the first of a conflict's to the last line.
 void check_conflict_lines(const run_view &v, broken_list *broken)
 {
     std::vector<std::string> said, expected;
     bool inside = false;
     for (const std::string &line : v.lines) {
-        inside = inside || starts(line, IN_CONFLICT);
+        inside = inside || of_a_conflict(line);
         if (inside)
             said.push_back(line);
     }
@@ -980,7 +985,7 @@ void check_conflict_lines(const run_view &v, broken_list *broken)
             std::string needs;
             for (const std::string &each_one : combinations)
                 needs += (needs.empty() ? "" : "; or ") + each_one;
-            expected.push_back("this cmd:   case " + std::to_string(n) + " needs, on " +
+            expected.push_back(NEEDS + std::to_string(n) + " needs, on " +
                                and_list(labels) + ": " + needs);
         }
     }

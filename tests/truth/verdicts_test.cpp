@@ -52,7 +52,11 @@ TEST(Verdicts, HandMadeAnswers)
         {"nothing ran and nothing was found", NOTHING, {NOTHING}, none, {none, none},
          verdict::agreed},
         {"a program that names cmd's file against the rule", ran(other), {ran(other)},
-         named(file), {named(file), named(file)}, verdict::agreed},
+         named(file), {named(file), named(file)}, verdict::differed},
+        {"a program that names nothing where the rule names a file, and nothing ran", NOTHING,
+         {ran(file), answer()}, named(file), {named(other), none}, verdict::differed},
+        {"a program whose output could not be read", ran(file), {ran(file), unreadable()},
+         named(file), {named(other), none}, verdict::differed},
         {"a program that names neither", ran(other), {ran(third)}, named(file),
          {named(other), none}, verdict::differed},
         {"a list hit printed relative", ran(file), {relative}, named(file), {named(other), none},
@@ -69,8 +73,8 @@ TEST(Verdicts, HandMadeAnswers)
          {named(third), none}, verdict::differed},
         {"cmd's output unreadable", unreadable(), {ran(file)}, named(file), {none, named(other)},
          verdict::differed},
-        {"one program agrees, another is excused", ran(other), {ran(other), ran(file)},
-         named(file), {named(other), none}, verdict::by_design},
+        {"one program names cmd's file, another the rule's", ran(other), {ran(other), ran(file)},
+         named(file), {named(other), none}, verdict::differed},
         {"nothing ran but cmd's own command, which no way names", own_output(), {ran(file)},
          named(file), {none, none}, verdict::differed},
     };
@@ -551,15 +555,16 @@ std::vector<run_row> one_way_runs()
         {"the same cases under Wine 10.0", s::wine_10_0, {ends_at_262_differs, passes_265}},
         {"Wine 10.0's stop at 263 under Windows", s::windows, {ends_at_263}},
         {"a dotted name past a long folder", s::windows, {passes_265, dotted_past_long}},
-        // Where the limit went two ways, a case that turns on it differs,
-        // though the way that the others take on another choice explains it.
+        // Where the limit is in conflict, a case that turns on it differs
+        // (promise 9), though the way that the others take on another
+        // choice explains it.
         {"the same where the limit went two ways", s::windows,
          {ends_at_262_differs, passes_265, dotted_found, dotted_past_long_differs}},
         // Wine 8.0 goes on in a current folder of 258, which a shell that
         // stops at the limit would not.
         {"Wine 8.0 in a current folder of 258", s::wine_8_0,
          {goes_past_265_differs, stops_in_deep}},
-        // A choice that goes two ways in a run excuses none of its cases.
+        // A choice in conflict excuses none of its cases (promise 9).
         {"a folder passed over and a folder that ends the search", s::windows,
          {folder_passed, folder_ends}},
         {"break run as a file and as nothing", s::windows, {break_file, break_nothing}},
@@ -1361,6 +1366,101 @@ std::vector<lines_row> runs_once_broken()
                                          unreadable(),
                                          verdict::differed,
                                          nullptr};
+    // Two own names whose ways part across a choice in conflict: x ran
+    // from B once and from the long folder once, so that the limit is in
+    // conflict; the folder's end of the search is decided by z. rem's
+    // file lies past the limit, dir's folder-named match too.
+    const std::wstring l263_rem = long_for(263, 7);
+    const tree_case x_from_b = {"x, B's ran past a long folder's",
+                                {l263 + L"\\x.exe", B + L"\\x.exe"},
+                                CUR,
+                                l263 + L";" + B,
+                                exe,
+                                L"x",
+                                ran(B + L"\\x.exe"),
+                                verdict::agreed,
+                                nullptr};
+    tree_case x_from_long = x_from_b;
+    x_from_long.name = "x, the long folder's ran";
+    x_from_long.expected = verdict::differed;
+    x_from_long.cmd = ran(l263 + L"\\x.exe");
+    const tree_case z_folder = {"z past a folder z.exe, nothing ran",
+                                {A + L"\\z.exe\\", B + L"\\z.exe"},
+                                CUR,
+                                A + L";" + B,
+                                exe,
+                                L"z",
+                                not_found(L"z"),
+                                verdict::by_design,
+                                "a folder named like a candidate: the end of the search"};
+    const tree_case rem_past = {"rem, its file past the limit, its own command ran",
+                                {l263_rem + L"\\rem.exe"},
+                                CUR,
+                                l263_rem,
+                                exe,
+                                L"rem",
+                                own_output(),
+                                verdict::agreed,
+                                nullptr,
+                                false,
+                                own_name::bare};
+    const tree_case dir_past = {"dir, a folder dir.exe past the limit, its own command ran",
+                                {l263_rem + L"\\dir.exe\\", B + L"\\dir.exe"},
+                                CUR,
+                                l263_rem + L";" + B,
+                                exe,
+                                L"dir",
+                                own_output(),
+                                verdict::differed,
+                                nullptr,
+                                false,
+                                own_name::bare};
+    // A program whose output could not be read, where cmd ran the rule's
+    // file, and where Wine 8.0's end at an empty element would excuse it.
+    const tree_case program_unreadable = {"x, one program unreadable",
+                                          {A + L"\\x.exe", B + L"\\x.exe"},
+                                          CUR,
+                                          ABC_PATH,
+                                          exe,
+                                          L"x",
+                                          ran(A + L"\\x.exe"),
+                                          verdict::differed,
+                                          nullptr,
+                                          false,
+                                          own_name::no,
+                                          true,
+                                          {ran(A + L"\\x.exe"), unreadable()}};
+    tree_case empty_unreadable = program_unreadable;
+    empty_unreadable.name = "x past A;;, nothing ran, one program unreadable";
+    empty_unreadable.tree = {B + L"\\x.exe"};
+    empty_unreadable.path = A + L";;" + B;
+    empty_unreadable.cmd = NOTHING;
+    empty_unreadable.programs = {ran(B + L"\\x.exe"), unreadable()};
+    // EcHo, which the locale may part, unreadable; Echo its own command.
+    tree_case echo_parted_unreadable = echo_bare;
+    echo_parted_unreadable.name = "EcHo, cmd unreadable";
+    echo_parted_unreadable.typed = L"EcHo";
+    echo_parted_unreadable.own_in_locale = false;
+    echo_parted_unreadable.cmd = unreadable();
+    echo_parted_unreadable.expected = verdict::differed;
+    echo_parted_unreadable.way = nullptr;
+    // A message on standard error alone, with a status other than 9009,
+    // that was not read as an own command's output: cmd wrote something,
+    // so its own command writing nothing does not explain it.
+    answer error_alone;
+    error_alone.errors = L"File not found.\r\n";
+    error_alone.status = 1;
+    const tree_case rem_error_alone = {"rem, a message on standard error alone, status 1",
+                                       {A + L"\\rem.exe"},
+                                       CUR,
+                                       A,
+                                       exe,
+                                       L"rem",
+                                       error_alone,
+                                       verdict::differed,
+                                       nullptr,
+                                       false,
+                                       own_name::bare};
     return {
         // The fits of choices that no case has in play named a way of the
         // folder that they did not need; these two runs were generated.
@@ -1426,6 +1526,43 @@ std::vector<lines_row> runs_once_broken()
           "this cmd: own names typed with an extension: run as its own command: echo, 1 case"}},
         // Only an unreadable case turns on the folder: no line.
         {"a case whose answer was unreadable", s::windows, {folder_unreadable}, {}},
+        // Two own names in one group: their ways do not multiply out.
+        {"two own names in one group", s::windows,
+         {x_from_b, x_from_long, z_folder, rem_past, dir_past},
+         {"by design, 1: a folder named like a candidate: the end of the search",
+          "this cmd: a folder named like a candidate: the end of the search, 2 cases",
+          "this cmd:   nothing ran in 1 of them: status 9009, \"'NAME' is not recognized as an"
+          " internal or external command,\", 1 case",
+          "this cmd: own names matched with the name typed: without regard to language or in the"
+          " user's locale, 0 cases; the user's locale took each name typed for its own",
+          "this cmd: dir typed bare and rem typed bare: run as its own command and run as its own"
+          " command; or run as its own command and the file run where one is found, else its own"
+          " command; or the file run where one is found, else its own command and run as its own"
+          " command, 2 cases",
+          "this cmd: in conflict, 2 cases (0, 1) on a place joined with a candidate past 259"
+          " units: the ways that explain the most leave them out",
+          "this cmd:   case 0 needs, on a place joined with a candidate past 259 units: set"
+          " aside, as pathseek does",
+          "this cmd:   case 1 needs, on a place joined with a candidate past 259 units: seen at"
+          " any length"}},
+        // A program that could not be read differs wherever cmd went.
+        {"a program unreadable", s::windows, {program_unreadable}, {}},
+        {"a program unreadable past an empty element", s::wine_8_0, {empty_unreadable},
+         {"this cmd: an empty element of PATH: the end of the search, 1 case",
+          "this cmd:   nothing ran in 1 of them: status 9009, \"'NAME' is not recognized as an"
+          " internal or external command,\", 1 case"}},
+        // The comparison's line counts a name that the locale parts though
+        // cmd's answer to it could not be read.
+        {"a name the locale parts, unreadable, beside its own command", s::windows,
+         {echo_parted_unreadable, echo_bare},
+         {"by design, 1: own names typed bare: run as its own command",
+          "this cmd: own names matched with the name typed: without regard to language or in the"
+          " user's locale, 0 cases; 1 case typed a name that the user's locale takes for"
+          " another, and none told them apart",
+          "this cmd: own names typed bare: run as its own command: echo, 1 case"}},
+        {"a message on standard error alone", s::windows, {rem_error_alone},
+         {"this cmd: own names matched with the name typed: without regard to language or in the"
+          " user's locale, 0 cases; the user's locale took each name typed for its own"}},
     };
 }
 
