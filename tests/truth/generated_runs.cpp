@@ -493,10 +493,10 @@ drawn_run draw_run(unsigned seed)
     int shell = (int)(rng() % 4);
     const std::vector<shape> &shapes = pool();
     const std::vector<pool_run> &runs = the_pool().runs;
-    // Four in ten runs are a table's run whole, two in ten draw from one
-    // or from the pool, four in ten are the generator's own.
-    const unsigned kind = rng() % 10;
-    const bool as_the_table = kind < 4, own_cases = kind >= 6;
+    // 45 % of the runs are a table's run whole, 40 % draw from one or from
+    // the pool, 15 % are the generator's own: its cases take the longest.
+    const unsigned kind = rng() % 20;
+    const bool as_the_table = kind < 9, own_cases = kind >= 17;
     const pool_run &table_run = runs[rng() % runs.size()];
     std::vector<run_case> few = table_run.cases;
     if (as_the_table) {
@@ -524,7 +524,7 @@ drawn_run draw_run(unsigned seed)
         // The generator's own cases on one tree, some of them repeated,
         // among the few of the pool, each drawn once, in random places.
         const drawn_tree tree = draw_tree(rng);
-        for (size_t count = 2 + rng() % 9; drawn.size() < count;) {
+        for (size_t count = 2 + rng() % 7; drawn.size() < count;) {
             if (!drawn.empty() && chance(rng, 20))
                 drawn.push_back(drawn[rng() % drawn.size()]);
             else

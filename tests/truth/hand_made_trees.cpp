@@ -34,18 +34,21 @@ std::wstring from_cur(const std::wstring &folder)
 
 file_probe fake_tree(const std::vector<std::wstring> &entries, bool shows_long)
 {
-    return [entries, shows_long](const std::wstring &full, bool past_limit) {
+    // Each entry's path and whether it is a folder, worked out once.
+    std::vector<std::pair<std::wstring, bool>> paths;
+    for (const std::wstring &entry : entries) {
+        bool folder = entry.back() == L'\\';
+        paths.push_back({folder ? entry.substr(0, entry.size() - 1) : entry, folder});
+    }
+    return [paths, shows_long](const std::wstring &full, bool past_limit) {
         probe_result r;
         if (!past_limit && !shows_long && full.size() >= MAX_PATH)
             return r;
-        for (const std::wstring &entry : entries) {
-            bool folder = entry.back() == L'\\';
-            std::wstring path = folder ? entry.substr(0, entry.size() - 1) : entry;
-            if (same_file(path, full)) {
+        for (const auto &path : paths)
+            if (path.first.size() == full.size() && same_file(path.first, full)) {
                 r.found = true;
-                r.folder = folder;
+                r.folder = path.second;
             }
-        }
         return r;
     };
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -67,13 +68,16 @@ probe_result system_probe(const std::wstring &full, bool past_limit)
 
 file_probe remembering(const file_probe &probe)
 {
-    auto seen = std::make_shared<std::map<std::pair<std::wstring, bool>, probe_result>>();
+    // Hashed: the paths share long beginnings, which ordered keys compare
+    // over and over.
+    using asked_once = std::unordered_map<std::wstring, probe_result>;
+    auto seen = std::make_shared<std::pair<asked_once, asked_once>>();
     return [probe, seen](const std::wstring &full, bool past_limit) {
-        auto key = std::make_pair(full, past_limit);
-        auto known = seen->find(key);
-        if (known != seen->end())
+        asked_once &asked = past_limit ? seen->second : seen->first;
+        auto known = asked.find(full);
+        if (known != asked.end())
             return known->second;
-        return (*seen)[key] = probe(full, past_limit);
+        return asked[full] = probe(full, past_limit);
     };
 }
 
