@@ -411,7 +411,7 @@ answer program_for(const case_table &t, std::mt19937 &rng)
 }
 
 // A case to draw: a place in the pool with what cmd did in its table, or
-// a row of the generator's own (shape -1).
+// a row of the generator's own (shape OWN_ROW), with its row.
 struct source_case {
     size_t shape;
     answer cmd;

@@ -39,8 +39,8 @@ struct drawn_run {
     std::vector<tree_case> rows;
 };
 
-// Of the runs, 45 % are one of the pool's runs (the tables' runs, and
-// one of the pool's two cases whose answer no way changes) whole, under
+// Of the runs, 45 % are one of the pool's runs (the tables' runs, and a
+// run of the pool's two cases whose answer no way changes) whole, under
 // its own shell, a third of the time joined by another drawn at random
 // where that one has the same shell, with 85 % of cmd's answers the
 // table's own, 7 % those of one hidden world of ways (a way on each of

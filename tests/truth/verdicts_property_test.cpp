@@ -1294,8 +1294,8 @@ const char *const SHAPE_TEXTS[SHAPE_COUNT] = {
     "nothing ran: another status with a message",
     "nothing ran: nothing on standard error",
     "the comparison's line: a case told its ways",
-    "the comparison's line ends: N cases typed a name that the user's locale takes for "
-    "another, and none told them apart",
+    ("the comparison's line ends: N cases typed a name that the user's locale takes for "
+     "another, and none told them apart"),
     "the comparison's line ends: the user's locale took each name typed for its own",
     "cmd's output could not be read",
     "cmd wrote its own command's output",
