@@ -12,8 +12,9 @@ trap stop_wine EXIT
 for preset in gcc clang; do
     echo "== tests of the $preset build"
     (cd "$here" && ctest --preset "$preset" -j "$(nproc)" "$@")
-    # How many runs the judge's property test judged, from its own output.
+    # How many runs the judge's property test judged, and how many of them
+    # had each shape, from its own output.
     folder="$here/build"
     [ "$preset" = gcc ] || folder="$here/build-$preset"
-    grep -h 'generated runs from seed' "$folder/Testing/Temporary/LastTest.log" || true
+    grep -h -E 'generated runs from seed|^shape: ' "$folder/Testing/Temporary/LastTest.log" || true
 done

@@ -58,7 +58,7 @@ std::vector<size_t> places_of(const case_table &t, size_t position)
 }
 
 case_table tabulate(shell_kind shell, const truth_case &c, const std::wstring &cwd,
-                    const file_probe &probe)
+                    const file_probe &probe, const path_spelling &spell)
 {
     case_table t;
     size_t count = 1;
@@ -81,7 +81,10 @@ case_table tabulate(shell_kind shell, const truth_case &c, const std::wstring &c
         if (!answer.file.empty()) {
             auto known = spelled.find(answer.file);
             if (known == spelled.end())
-                known = spelled.insert({answer.file, canonical(answer.file)}).first;
+                known = spelled
+                            .insert({answer.file, spell ? spell(answer.file)
+                                                        : canonical(answer.file)})
+                            .first;
             answer.file = known->second;
         }
         t.answers.push_back(answer);

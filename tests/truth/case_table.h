@@ -2,6 +2,7 @@
 // ways that a shell may take on the choices in play there.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,15 @@ struct case_table {
     std::vector<rule_answer> answers;
 };
 
+// One spelling of each file that an answer names: canonical's, by
+// default.
+using path_spelling = std::function<std::wstring(const std::wstring &path)>;
+
 // The ways the shell may take are worked out on the tree through probe,
 // from the current folder cwd.
 case_table tabulate(shell_kind shell, const truth_case &c, const std::wstring &cwd,
-                    const file_probe &probe = system_probe);
+                    const file_probe &probe = system_probe,
+                    const path_spelling &spell = path_spelling());
 
 // The position of a combination: one way's place in its list per choice
 // in play.

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "../support/code_page.h"
+#include "truth_random.h"
 
 const shell_kind SHELLS[4] = {shell_kind::windows, shell_kind::wine_8_0, shell_kind::wine_10_0,
                               shell_kind::other_wine};
@@ -109,11 +110,41 @@ std::wstring lower(std::wstring text)
     return text;
 }
 
-// A path as a row writes it: under the tables' root, T.
+std::wstring upper(std::wstring text)
+{
+    CharUpperBuffW(&text[0], (DWORD)text.size());
+    return text;
+}
+
+// A long folder's digits, from at: up to the last "\" that digits follow.
+size_t digits_end(const std::wstring &path, size_t at)
+{
+    size_t end = at;
+    while (end + 1 < path.size() && path[end] == L'\\' && iswdigit(path[end + 1])) {
+        end++;
+        while (end < path.size() && iswdigit(path[end]))
+            end++;
+    }
+    return end;
+}
+
+// A path as a row writes it: under the tables' root, T, a long folder as
+// folder_of makes it, written from the current folder or not.
 std::string row_text(std::wstring path)
 {
     for (size_t at; (at = path.find(T)) != std::wstring::npos;)
         path.replace(at, T.size(), L"T");
+    const std::wstring full = L"T\\long", relative = L"..\\long";
+    for (const std::wstring &start : {full, relative})
+        for (size_t at = 0; (at = path.find(start, at)) != std::wstring::npos;) {
+            const size_t end = digits_end(path, at + start.size());
+            const size_t length = T.size() + (end - at) - (start == full ? 1 : 2);
+            std::wstring made = L"folder_of(T\\long, " + std::to_wstring(length) + L")";
+            if (start == relative)
+                made = L"from_cur(" + made + L")";
+            path.replace(at, end - at, made);
+            at += made.size();
+        }
     return text(path);
 }
 
@@ -149,6 +180,210 @@ answer nothing_for(const std::wstring &typed, std::mt19937 &rng)
     return a;
 }
 
+// ---- Cases of the generator's own ----
+
+// cmd's own names that change nothing and wait for nothing.
+const wchar_t *const OWN_NAMES[] = {L"echo", L"dir",  L"rem",  L"vol",    L"break", L"help",
+                                    L"set",  L"type", L"ver",  L"verify", L"assoc", L"ftype"};
+const wchar_t *const EXTENSIONS[] = {L".com", L".exe", L".bat", L".cmd"};
+
+// What a generated run's names are: each kind types its name otherwise.
+enum class name_kind { plain, own, dotted, letter, relative };
+
+struct drawn_name {
+    name_kind kind;
+    std::wstring stored;  // as its files store it: "x", "rem", "x.v1", "p\u00e9", "sub\\x"
+};
+
+// A place of the tree and how PATH writes it: full, or from the current
+// folder for a long one.
+struct drawn_place {
+    std::wstring full;
+    bool long_one = false;
+};
+
+// The tree that a generated run's cases share, parts of it or whole, with
+// the PATH and PATHEXT that most of them take.
+struct drawn_tree {
+    std::vector<std::wstring> entries;
+    std::vector<drawn_place> places;
+    std::vector<drawn_name> names;
+    std::wstring path, pathext;
+};
+
+template <class T, size_t N> const T &one_of(std::mt19937 &rng, const T (&items)[N])
+{
+    return items[rng() % N];
+}
+
+// A join of 255 to 265 units, 259, 260 and 263 three times as often.
+size_t drawn_join(std::mt19937 &rng)
+{
+    static const size_t JOINS[] = {255, 256, 257, 258, 259, 259, 259, 260, 260, 260,
+                                   261, 262, 263, 263, 263, 264, 265};
+    return one_of(rng, JOINS);
+}
+
+drawn_name draw_name(std::mt19937 &rng)
+{
+    unsigned r = rng() % 100;
+    if (r < 35)
+        return {name_kind::own, one_of(rng, OWN_NAMES)};
+    if (r < 60)
+        return {name_kind::plain, rng() % 2 ? L"x" : L"z"};
+    if (r < 72)
+        return {name_kind::letter, L"p\u00e9"};
+    if (r < 86)
+        return {name_kind::relative, L"sub\\x"};
+    return {name_kind::dotted, L"x.v1"};
+}
+
+std::wstring drawn_pathext(std::mt19937 &rng)
+{
+    std::vector<std::wstring> all = {L".COM", L".EXE", L".BAT", L".CMD"};
+    if (chance(rng, 50))
+        return L".COM;.EXE;.BAT;.CMD";
+    std::shuffle(all.begin(), all.end(), rng);
+    all.resize(1 + rng() % all.size());
+    std::wstring pathext;
+    for (const std::wstring &each : all)
+        pathext += (pathext.empty() ? L"" : L";") + (chance(rng, 20) ? lower(each) : each);
+    return pathext;
+}
+
+// Some of the places in random order, a long one written full or from the
+// current folder, now and then one doubled or an empty element before
+// one, or a ";" at the end.
+std::wstring drawn_path(std::mt19937 &rng, const std::vector<drawn_place> &places)
+{
+    std::vector<drawn_place> some = places;
+    std::shuffle(some.begin(), some.end(), rng);
+    some.resize(1 + rng() % some.size());
+    if (chance(rng, 15))
+        some.push_back(some[rng() % some.size()]);
+    std::wstring path = chance(rng, 12) ? L";" : L"";
+    for (size_t k = 0; k < some.size(); k++) {
+        if (k > 0)
+            path += chance(rng, 12) ? L";;" : L";";
+        path += some[k].long_one && chance(rng, 35) ? from_cur(some[k].full) : some[k].full;
+    }
+    return chance(rng, 8) ? path + L";" : path;
+}
+
+// Where a name's files lie: in some of the places, now and then as a
+// folder named like a candidate, and now and then in the current folder.
+void place_files(std::mt19937 &rng, const drawn_name &name, drawn_tree *t)
+{
+    const bool dotted = name.kind == name_kind::dotted;
+    for (const drawn_place &place : t->places) {
+        if (!chance(rng, 55))
+            continue;
+        for (int files = 1 + (int)(rng() % 2 == 0 && !dotted); files-- > 0;) {
+            std::wstring file = place.full + L"\\" + name.stored;
+            if (!dotted || chance(rng, 50))
+                file += one_of(rng, EXTENSIONS);
+            t->entries.push_back(chance(rng, 20) ? file + L"\\" : file);
+        }
+    }
+    if (name.kind != name_kind::own && chance(rng, 20))
+        t->entries.push_back(CUR + L"\\" + name.stored + one_of(rng, EXTENSIONS));
+}
+
+// A few folders, one or two of them long at a join drawn for a name of
+// the run, the run's names with their files, and a PATH and a PATHEXT.
+drawn_tree draw_tree(std::mt19937 &rng)
+{
+    drawn_tree t;
+    for (size_t count = 1 + rng() % 3; t.names.size() < count;)
+        t.names.push_back(draw_name(rng));
+    for (const std::wstring &folder : {A, B, C})
+        if (t.places.empty() || chance(rng, 60))
+            t.places.push_back({folder});
+    for (size_t count = rng() % 3; count-- > 0;) {
+        const drawn_name &for_name = t.names[rng() % t.names.size()];
+        t.places.push_back({long_for(drawn_join(rng), for_name.stored.size() + 4), true});
+    }
+    for (const drawn_name &name : t.names)
+        place_files(rng, name, &t);
+    t.path = drawn_path(rng, t.places);
+    t.pathext = drawn_pathext(rng);
+    return t;
+}
+
+// An own name in some mixture of case: lower, alternating from upper case
+// or from lower case, or random.
+std::wstring own_case(std::mt19937 &rng, std::wstring name)
+{
+    unsigned r = rng() % 100;
+    if (r < 45)
+        return name;
+    const bool from_upper = r < 70;
+    for (size_t k = 0; k < name.size(); k++)
+        if (r >= 85 ? chance(rng, 50) : (k % 2 == 0) == from_upper)
+            name[k] = (wchar_t)(name[k] - L'a' + L'A');
+    return name;
+}
+
+// One of the extensions of PATHEXT, as typed.
+std::wstring extension_of(std::mt19937 &rng, const std::wstring &pathext)
+{
+    std::vector<std::wstring> all;
+    for (size_t at = 0; at <= pathext.size();) {
+        size_t end = std::min(pathext.find(L';', at), pathext.size());
+        all.push_back(pathext.substr(at, end - at));
+        at = end + 1;
+    }
+    return random_case(rng, all[rng() % all.size()]);
+}
+
+// A case of the tree: the name typed drawn over its PATHEXT, the whole
+// tree or a part of it, the run's PATH and PATHEXT or its own.
+tree_case draw_tree_case(std::mt19937 &rng, const drawn_tree &t)
+{
+    tree_case row = {"drawn", t.entries, CUR, t.path, t.pathext, L"", NOTHING, verdict::agreed,
+                     nullptr};
+    if (chance(rng, 25)) {
+        row.tree.clear();
+        for (const std::wstring &entry : t.entries)
+            if (chance(rng, 70))
+                row.tree.push_back(entry);
+    }
+    if (chance(rng, 35))
+        row.path = drawn_path(rng, t.places);
+    if (chance(rng, 30))
+        row.pathext = drawn_pathext(rng);
+    const drawn_name &name = t.names[rng() % t.names.size()];
+    const bool with_extension = chance(rng, 35);
+    std::wstring typed = name.stored;
+    switch (name.kind) {
+    case name_kind::own:
+        typed = own_case(rng, typed);
+        row.own = with_extension ? own_name::with_extension : own_name::bare;
+        // A mixture of case, which a locale may read as other letters.
+        row.own_in_locale = typed == name.stored || typed == upper(name.stored) || chance(rng, 50);
+        break;
+    case name_kind::letter:
+        row.letter_in_other_case = chance(rng, 65);
+        if (row.letter_in_other_case)
+            typed = L"p\u00c9";
+        break;
+    case name_kind::plain:
+        if (chance(rng, 20))
+            typed = L".\\" + typed;
+        else if (chance(rng, 10))
+            typed = random_case(rng, typed);
+        break;
+    default:
+        break;
+    }
+    if (with_extension)
+        typed += name.kind == name_kind::own || chance(rng, 80)
+                     ? extension_of(rng, row.pathext)
+                     : std::wstring(one_of(rng, EXTENSIONS));
+    row.typed = typed;
+    return row;
+}
+
 answer as_cmd(const rule_answer &a, const std::wstring &typed, std::mt19937 &rng)
 {
     if (a.own_command)
@@ -156,6 +391,38 @@ answer as_cmd(const rule_answer &a, const std::wstring &typed, std::mt19937 &rng
     if (a.file.empty())
         return nothing_for(typed, rng);
     return ran(a.file);
+}
+
+// A program's answer: the rule's file, or another combination's, the
+// rule's as a relative path, none, or output that cannot be read.
+answer program_for(const case_table &t, std::mt19937 &rng)
+{
+    unsigned p = rng() % 100;
+    answer program = ran(t.answers[0].file);
+    if (p >= 96)
+        program = unreadable();
+    else if (p >= 92)
+        program = ran(L"");
+    else if (p >= 86)
+        program = ran(t.answers[rng() % t.answers.size()].file);
+    else if (p >= 78)
+        program.full_path = false;
+    return program;
+}
+
+// A case to draw: a place in the pool with what cmd did in its table, or
+// a row of the generator's own (shape OWN_ROW), with its row.
+struct source_case {
+    size_t shape;
+    answer cmd;
+    tree_case row;
+};
+constexpr size_t OWN_ROW = SIZE_MAX;
+
+// A pool case's source.
+source_case from_pool(const run_case &each)
+{
+    return {each.shape, each.cmd, pool()[each.shape].row};
 }
 
 }  // namespace
@@ -177,12 +444,25 @@ std::string answer_text(const answer &a)
     return ran + ", status " + std::to_string(a.status) + (a.errors.empty() ? "" : ", a message");
 }
 
+namespace {
+
+std::string program_text(const answer &a)
+{
+    if (!a.readable)
+        return "unreadable";
+    if (a.file.empty())
+        return "none";
+    return row_text(a.file) + (a.full_path ? "" : " (relative)");
+}
+
+}  // namespace
+
 std::string run_text(unsigned seed, const drawn_run &d)
 {
     std::string t = "seed " + std::to_string(seed) + ", " + SHELL_NAMES[shell_place(d.shell)] +
-                    ", " + std::to_string(d.cases.size()) + " cases\n";
-    for (size_t n = 0; n < d.cases.size(); n++) {
-        const tree_case &row = pool()[d.shapes[n]].row;
+                    ", " + std::to_string(d.rows.size()) + " cases\n";
+    for (size_t n = 0; n < d.rows.size(); n++) {
+        const tree_case &row = d.rows[n];
         t += "  case " + std::to_string(n) + " (\"" + row.name + "\"): tree";
         for (const std::wstring &entry : row.tree)
             t += " " + row_text(entry);
@@ -194,9 +474,13 @@ std::string run_text(unsigned seed, const drawn_run &d)
             t += row.own_in_locale ? ")" : ", parted by the locale)";
         if (row.letter_in_other_case)
             t += " (its letter in the other case)";
-        t += "\n    cmd: " + answer_text(d.cases[n].cmd) + "; programs:";
-        for (const answer &program : d.cases[n].programs)
-            t += " [" + answer_text(program) + "]";
+        t += "\n    cmd: " + answer_text(row.cmd);
+        if (!row.cmd.errors.empty())
+            t += " \"" + text(row.cmd.errors.substr(0, row.cmd.errors.find_first_of(L"\r\n"))) +
+                 "\"";
+        t += "; programs:";
+        for (const answer &program : row.programs)
+            t += " [" + program_text(program) + "]";
         t += "\n";
     }
     return t;
@@ -209,7 +493,10 @@ drawn_run draw_run(unsigned seed)
     int shell = (int)(rng() % 4);
     const std::vector<shape> &shapes = pool();
     const std::vector<pool_run> &runs = the_pool().runs;
-    bool as_the_table = rng() % 2 == 0;
+    // 45 % of the runs are a table's run whole, 40 % draw from one or from
+    // the pool, 15 % are the generator's own: its cases take the longest.
+    const unsigned kind = rng() % 20;
+    const bool as_the_table = kind < 9, own_cases = kind >= 17;
     const pool_run &table_run = runs[rng() % runs.size()];
     std::vector<run_case> few = table_run.cases;
     if (as_the_table) {
@@ -219,18 +506,33 @@ drawn_run draw_run(unsigned seed)
             few.insert(few.end(), other.cases.begin(), other.cases.end());
     }
     d.shell = SHELLS[shell];
-    if (!as_the_table && rng() % 3 == 0) {
-        few.resize(1 + rng() % 4);
+    if (!as_the_table && (own_cases || rng() % 3 == 0)) {
+        few.resize(own_cases ? rng() % 3 : 1 + rng() % 4);
         for (run_case &each : few) {
             each.shape = rng() % shapes.size();
             each.cmd = shapes[each.shape].row.cmd;
         }
     }
-    std::vector<run_case> drawn = few;
-    if (!as_the_table) {
-        drawn.clear();
+    std::vector<source_case> drawn;
+    if (as_the_table) {
+        for (const run_case &each : few)
+            drawn.push_back(from_pool(each));
+    } else if (!own_cases) {
         for (size_t count = 1 + rng() % 8; drawn.size() < count;)
-            drawn.push_back(few[rng() % few.size()]);
+            drawn.push_back(from_pool(few[rng() % few.size()]));
+    } else {
+        // The generator's own cases on one tree, some of them repeated,
+        // among the few of the pool, each drawn once, in random places.
+        const drawn_tree tree = draw_tree(rng);
+        for (size_t count = 2 + rng() % 7; drawn.size() < count;) {
+            if (!drawn.empty() && chance(rng, 20))
+                drawn.push_back(drawn[rng() % drawn.size()]);
+            else
+                drawn.push_back({OWN_ROW, NOTHING, draw_tree_case(rng, tree)});
+        }
+        for (const run_case &each : few)
+            drawn.insert(drawn.begin() + (std::ptrdiff_t)(rng() % (drawn.size() + 1)),
+                         from_pool(each));
     }
     // The hidden world: a way on each of the rule's choices, and on each
     // own name with its form.
@@ -238,8 +540,25 @@ drawn_run draw_run(unsigned seed)
     for (int k = 0; k < CHOICE_COUNT; k++)
         hidden[k] = rng() % ways_offered(d.shell, (choice)k).size();
     std::map<std::pair<std::wstring, int>, size_t> hidden_own;
-    for (const run_case &which : drawn) {
-        judged_case k = shapes[which.shape].under[shell];
+    // The generator's rows, each table worked out once a run.
+    std::map<std::string, case_table> tables;
+    for (const source_case &which : drawn) {
+        judged_case k;
+        if (which.shape != OWN_ROW) {
+            k = shapes[which.shape].under[shell];
+        } else {
+            const std::string key = shape_key(which.row);
+            auto known = tables.find(key);
+            if (known == tables.end())
+                known = tables.insert({key, judged_on_tree(d.shell, which.row).table}).first;
+            k.c.path = which.row.path;
+            k.c.pathext = which.row.pathext;
+            k.c.typed = which.row.typed;
+            k.c.letter_in_other_case = which.row.letter_in_other_case;
+            k.c.own = which.row.own;
+            k.c.own_in_locale = which.row.own_in_locale;
+            k.table = known->second;
+        }
         const case_table &t = k.table;
         std::vector<size_t> places;
         for (size_t p = 0; p < t.in_play.size(); p++) {
@@ -255,15 +574,19 @@ drawn_run draw_run(unsigned seed)
         }
         enum { table, hidden_world, other, foreign, odd };
         unsigned r = rng() % 100;
-        int answer_kind = as_the_table ? (r < 85   ? table
-                                          : r < 92 ? hidden_world
-                                          : r < 96 ? other
-                                          : r < 98 ? foreign
-                                                   : odd)
-                                       : (r < 60   ? hidden_world
-                                          : r < 75 ? other
-                                          : r < 83 ? foreign
-                                                   : odd);
+        int answer_kind = which.shape == OWN_ROW ? (r < 60   ? hidden_world
+                                                    : r < 75 ? other
+                                                    : r < 82 ? foreign
+                                                             : odd)
+                          : as_the_table ? (r < 85   ? table
+                                            : r < 92 ? hidden_world
+                                            : r < 96 ? other
+                                            : r < 98 ? foreign
+                                                     : odd)
+                                         : (r < 60   ? hidden_world
+                                            : r < 75 ? other
+                                            : r < 83 ? foreign
+                                                     : odd);
         if (answer_kind == table)
             k.cmd = which.cmd;
         else if (answer_kind == hidden_world)
@@ -275,16 +598,14 @@ drawn_run draw_run(unsigned seed)
         else
             k.cmd = std::vector<answer>{nothing_for(k.c.typed, rng), SILENT, own_output(),
                                         unreadable()}[rng() % 4];
-        k.programs.assign(2 + rng() % 2, ran(t.answers[0].file));
-        for (answer &program : k.programs) {
-            unsigned p = rng() % 100;
-            if (p >= 90)
-                program = ran(t.answers[rng() % t.answers.size()].file);
-            else if (p >= 80)
-                program.full_path = false;
-        }
+        k.programs.clear();
+        for (size_t count = 2 + rng() % 2; k.programs.size() < count;)
+            k.programs.push_back(program_for(t, rng));
+        tree_case row = which.row;
+        row.cmd = k.cmd;
+        row.programs = k.programs;
         d.cases.push_back(k);
-        d.shapes.push_back(which.shape);
+        d.rows.push_back(row);
     }
     return d;
 }

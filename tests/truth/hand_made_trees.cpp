@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 
 #include "../support/code_page.h"
 
@@ -33,18 +34,21 @@ std::wstring from_cur(const std::wstring &folder)
 
 file_probe fake_tree(const std::vector<std::wstring> &entries, bool shows_long)
 {
-    return [entries, shows_long](const std::wstring &full, bool past_limit) {
+    // Each entry's path and whether it is a folder, worked out once.
+    std::vector<std::pair<std::wstring, bool>> paths;
+    for (const std::wstring &entry : entries) {
+        bool folder = entry.back() == L'\\';
+        paths.push_back({folder ? entry.substr(0, entry.size() - 1) : entry, folder});
+    }
+    return [paths, shows_long](const std::wstring &full, bool past_limit) {
         probe_result r;
         if (!past_limit && !shows_long && full.size() >= MAX_PATH)
             return r;
-        for (const std::wstring &entry : entries) {
-            bool folder = entry.back() == L'\\';
-            std::wstring path = folder ? entry.substr(0, entry.size() - 1) : entry;
-            if (same_file(path, full)) {
+        for (const auto &path : paths)
+            if (path.first.size() == full.size() && same_file(path.first, full)) {
                 r.found = true;
-                r.folder = folder;
+                r.folder = path.second;
             }
-        }
         return r;
     };
 }
@@ -95,6 +99,22 @@ std::string numbers(const std::vector<size_t> &list)
     return text;
 }
 
+namespace {
+
+// canonical's spelling of a path of a hand-made tree, which lies on no
+// disk, so that each is asked of the system once: the generated runs ask
+// for the same few over and over.
+std::wstring spelled_once(const std::wstring &path)
+{
+    static std::map<std::wstring, std::wstring> spelled;
+    auto known = spelled.find(path);
+    if (known == spelled.end())
+        known = spelled.insert({path, canonical(path)}).first;
+    return known->second;
+}
+
+}  // namespace
+
 judged_case judged_on_tree(shell_kind shell, const tree_case &row)
 {
     judged_case k;
@@ -104,7 +124,8 @@ judged_case judged_on_tree(shell_kind shell, const tree_case &row)
     k.c.letter_in_other_case = row.letter_in_other_case;
     k.c.own = row.own;
     k.c.own_in_locale = row.own_in_locale;
-    k.table = tabulate(shell, k.c, row.cwd, fake_tree(row.tree, shell != shell_kind::windows));
+    k.table = tabulate(shell, k.c, row.cwd, fake_tree(row.tree, shell != shell_kind::windows),
+                       spelled_once);
     answer program = ran(k.table.answers[0].file);
     k.programs = row.programs.empty() ? std::vector<answer>{program, program} : row.programs;
     k.cmd = row.cmd;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,8 +42,14 @@ std::wstring resolve(const std::wstring &cwd, const std::wstring &name)
 
 std::wstring full_path(const std::wstring &path)
 {
+    // Most paths fit a small buffer; the tables ask for many of them.
+    wchar_t small[2 * MAX_PATH];
+    DWORD n = GetFullPathNameW(path.c_str(), (DWORD)(sizeof small / sizeof small[0]), small,
+                               nullptr);
+    if (n > 0 && n < sizeof small / sizeof small[0])
+        return std::wstring(small, n);
     std::vector<wchar_t> full(32768);
-    DWORD n = GetFullPathNameW(path.c_str(), (DWORD)full.size(), full.data(), nullptr);
+    n = GetFullPathNameW(path.c_str(), (DWORD)full.size(), full.data(), nullptr);
     return n > 0 && n < full.size() ? std::wstring(full.data(), n) : path;
 }
 
@@ -61,13 +68,16 @@ probe_result system_probe(const std::wstring &full, bool past_limit)
 
 file_probe remembering(const file_probe &probe)
 {
-    auto seen = std::make_shared<std::map<std::pair<std::wstring, bool>, probe_result>>();
+    // Hashed: the paths share long beginnings, which ordered keys compare
+    // over and over.
+    using asked_once = std::unordered_map<std::wstring, probe_result>;
+    auto seen = std::make_shared<std::pair<asked_once, asked_once>>();
     return [probe, seen](const std::wstring &full, bool past_limit) {
-        auto key = std::make_pair(full, past_limit);
-        auto known = seen->find(key);
-        if (known != seen->end())
+        asked_once &asked = past_limit ? seen->second : seen->first;
+        auto known = asked.find(full);
+        if (known != asked.end())
             return known->second;
-        return (*seen)[key] = probe(full, past_limit);
+        return asked[full] = probe(full, past_limit);
     };
 }
 

@@ -1219,6 +1219,313 @@ unsigned from_environment(const char *name, unsigned unset)
     return value && *value ? (unsigned)std::strtoul(value, nullptr, 10) : unset;
 }
 
+// ---- What the runs reached ----
+
+// The shapes of a run that the judge tells apart, each counted over the
+// runs judged and printed as "shape: TEXT, K runs".
+enum shape_kind {
+    UNDER_WINDOWS,
+    UNDER_WINE_8,
+    UNDER_WINE_10,
+    UNDER_OTHER_WINE,
+    A_CONFLICT,
+    A_CONFLICT_OF_SEVERAL_CASES,
+    A_CONFLICT_ON_SEVERAL_CHOICES,
+    SEVERAL_CONFLICTS,
+    A_DECIDED_OTHER_WAY,
+    AN_OPEN_CHOICE,
+    A_GROUP_OF_SEVERAL,
+    SEVERAL_OWN_IN_A_GROUP,
+    OWN_SHARING_A_LINE,
+    AGREED,
+    DIFFERED,
+    BY_DESIGN,
+    BEYOND,
+    UNDER_NONE_NOT_AGREED,
+    SEVERAL_LINES_EXPLAIN,
+    LINES_TOGETHER,
+    CONFLICT_TOGETHER_ONLY,
+    NOTHING_WINDOWS,
+    NOTHING_WINE,
+    NOTHING_DOUBLE_QUOTES,
+    NOTHING_OEM,
+    NOTHING_OTHER_STATUS,
+    NOTHING_NO_MESSAGE,
+    COMPARISON_TOLD,
+    COMPARISON_PARTED,
+    COMPARISON_OWN,
+    CMD_UNREADABLE,
+    CMD_OWN_OUTPUT,
+    CMD_SILENT,
+    CMD_NAMELESS_FILE,
+    PROGRAM_OTHER_FILE,
+    PROGRAM_RELATIVE,
+    PROGRAM_NONE,
+    PROGRAM_UNREADABLE,
+    SHAPE_COUNT
+};
+
+const char *const SHAPE_TEXTS[SHAPE_COUNT] = {
+    "under Windows",
+    "under Wine 8.0",
+    "under Wine 10.0",
+    "under another Wine",
+    "a choice in conflict",
+    "a conflict of several cases",
+    "a conflict on several choices",
+    "several conflicts",
+    "a choice decided on another way than the rule's",
+    "an open choice",
+    "a group of several choices",
+    "several own names in one group",
+    "own names sharing a line",
+    "a case agreed",
+    "a case that differed",
+    "a case by design",
+    "a case beyond this cmd",
+    "a case counted under none though not agreed",
+    "a case that several lines each explain, counted under the first of them",
+    "a case that two lines explain only together, counted under the later of them",
+    "a case that turns only on choices in conflict together",
+    "nothing ran: status 9009 with Windows' message",
+    "nothing ran: status 9009 with Wine's message",
+    "nothing ran: the name in double quotes",
+    "nothing ran: the name read in the OEM code page",
+    "nothing ran: another status with a message",
+    "nothing ran: nothing on standard error",
+    "the comparison's line: a case told its ways",
+    ("the comparison's line ends: N cases typed a name that the user's locale takes for "
+     "another, and none told them apart"),
+    "the comparison's line ends: the user's locale took each name typed for its own",
+    "cmd's output could not be read",
+    "cmd wrote its own command's output",
+    "cmd wrote nothing at all",
+    "cmd ran a file that no combination names",
+    "a program naming another file than the rule's",
+    "a program naming the rule's file as a relative path",
+    "a program naming none",
+    "a program whose output could not be read",
+};
+
+using shape_set = std::vector<bool>;
+
+bool contains(const std::wstring &text, const std::wstring &part)
+{
+    return text.find(part) != std::wstring::npos;
+}
+
+// The places of a best way with the choices of no group, those in
+// conflict, on the rule's ways.
+std::vector<size_t> conflict_undone(const model_case &m, const std::vector<int> &in_group,
+                                    size_t position)
+{
+    std::vector<size_t> places = places_at(m, position);
+    for (size_t p = 0; p < places.size(); p++)
+        if (in_group[p] < 0)
+            places[p] = 0;
+    return places;
+}
+
+// The groups that, alone off the rule's ways, explain the case at a best
+// way.
+std::set<int> groups_alone_explaining(const run_model &r, const model_case &m)
+{
+    const std::vector<int> in_group = groups_of(r, m);
+    std::set<int> explaining;
+    for (size_t position : m.best) {
+        const std::vector<size_t> undone = conflict_undone(m, in_group, position);
+        for (int g : std::set<int>(in_group.begin(), in_group.end())) {
+            std::vector<size_t> places = undone;
+            bool off_rule = false;
+            for (size_t p = 0; p < places.size(); p++) {
+                if (in_group[p] != g)
+                    places[p] = 0;
+                off_rule = off_rule || places[p] != 0;
+            }
+            if (g >= 0 && off_rule && m.explains[position_of(m, places)])
+                explaining.insert(g);
+        }
+    }
+    return explaining;
+}
+
+// Explained at each best way, turning at none of them on a choice in
+// conflict alone, but at one on two of them changed together, and at one
+// no longer explained with those back on the rule's ways.
+bool turns_on_conflict_together(const run_model &r, const model_case &m)
+{
+    std::vector<size_t> conflicting;
+    for (size_t p = 0; p < m.keys.size(); p++)
+        if (r.in_conflict.count(m.keys[p]))
+            conflicting.push_back(p);
+    if (conflicting.size() < 2 || m.best.empty())
+        return false;
+    bool together = false, undone = false;
+    for (size_t position : m.best) {
+        if (!m.explains[position])
+            return false;
+        for (size_t p : conflicting)
+            if (turns_alone(m, position, p))
+                return false;
+        const std::vector<size_t> &here = places_at(m, position);
+        for (size_t a = 0; a < conflicting.size() && !together; a++)
+            for (size_t b = a + 1; b < conflicting.size() && !together; b++) {
+                const size_t p = conflicting[a], q = conflicting[b];
+                for (size_t v = 0; v < m.k->table.ways[p].size() && !together; v++)
+                    for (size_t w = 0; w < m.k->table.ways[q].size() && !together; w++) {
+                        if (v == here[p] || w == here[q])
+                            continue;
+                        std::vector<size_t> places = here;
+                        places[p] = v;
+                        places[q] = w;
+                        together = !same_named(answer_at(m, position),
+                                               answer_at(m, position_of(m, places)));
+                    }
+            }
+        std::vector<size_t> places = here;
+        for (size_t p : conflicting)
+            places[p] = 0;
+        undone = undone || !m.explains[position_of(m, places)];
+    }
+    return together && undone;
+}
+
+void nothing_ran_shapes(const run_model &r, size_t n, shape_set *s)
+{
+    const model_case &m = r.cases[n];
+    const answer &cmd = m.k->cmd;
+    bool own = false;
+    for (size_t position : m.best)
+        own = own || answer_at(m, position).own_command;
+    if (!cmd.readable || !cmd.file.empty() || cmd.own_output || own)
+        return;
+    const std::wstring typed = m.k->c.typed, oem = text_of(ansi_bytes(typed), CP_OEMCP);
+    (*s)[NOTHING_NO_MESSAGE] = (*s)[NOTHING_NO_MESSAGE] || cmd.errors.empty();
+    if (cmd.errors.empty())
+        return;
+    const bool not_found = cmd.status == NOT_FOUND;
+    (*s)[NOTHING_OTHER_STATUS] = (*s)[NOTHING_OTHER_STATUS] || !not_found;
+    (*s)[NOTHING_WINDOWS] =
+        (*s)[NOTHING_WINDOWS] || (not_found && contains(cmd.errors, L"is not recognized"));
+    (*s)[NOTHING_WINE] = (*s)[NOTHING_WINE] || (not_found && contains(cmd.errors, L"recognize '"));
+    (*s)[NOTHING_DOUBLE_QUOTES] =
+        (*s)[NOTHING_DOUBLE_QUOTES] || contains(cmd.errors, L"\"" + typed + L"\"");
+    (*s)[NOTHING_OEM] = (*s)[NOTHING_OEM] || (oem != typed && contains(cmd.errors, oem));
+}
+
+void case_shapes(const run_model &r, size_t n, shape_set *s)
+{
+    const model_case &m = r.cases[n];
+    const judged_case &k = *m.k;
+    const rule_answer &rule = k.table.answers[0];
+    const verdict v = r.verdicts[n];
+    (*s)[AGREED] = (*s)[AGREED] || v == verdict::agreed;
+    (*s)[DIFFERED] = (*s)[DIFFERED] || v == verdict::differed;
+    (*s)[BY_DESIGN] = (*s)[BY_DESIGN] || v == verdict::by_design;
+    (*s)[BEYOND] = (*s)[BEYOND] || v == verdict::beyond;
+    bool in_rule = true, every_best = true, clear = true;
+    for (const answer &program : k.programs) {
+        in_rule = in_rule && names(program, rule, rule.file);
+        (*s)[PROGRAM_UNREADABLE] = (*s)[PROGRAM_UNREADABLE] || !program.readable;
+        if (!program.readable)
+            continue;
+        (*s)[PROGRAM_NONE] = (*s)[PROGRAM_NONE] || program.file.empty();
+        (*s)[PROGRAM_RELATIVE] = (*s)[PROGRAM_RELATIVE] ||
+                                 (!program.full_path && same_path(program.file, rule.file));
+        (*s)[PROGRAM_OTHER_FILE] = (*s)[PROGRAM_OTHER_FILE] ||
+                                   (!program.file.empty() && !same_path(program.file, rule.file));
+    }
+    for (size_t position : m.best) {
+        every_best = every_best && m.explains[position];
+        for (size_t p = 0; p < m.keys.size(); p++)
+            clear = clear && !(r.in_conflict.count(m.keys[p]) && turns_alone(m, position, p));
+    }
+    // Excused but for the count of promise 10.
+    (*s)[UNDER_NONE_NOT_AGREED] =
+        (*s)[UNDER_NONE_NOT_AGREED] ||
+        (v == verdict::differed && in_rule && every_best && clear && !m.best.empty());
+    if (r.counted[n] >= 0) {
+        const std::set<int> alone = groups_alone_explaining(r, m);
+        std::set<size_t> lines;
+        for (size_t l = 0; l < r.lines.size(); l++)
+            for (size_t g : r.lines[l])
+                if (alone.count((int)g))
+                    lines.insert(l);
+        (*s)[SEVERAL_LINES_EXPLAIN] = (*s)[SEVERAL_LINES_EXPLAIN] ||
+                                      (lines.size() > 1 && *alone.begin() == r.counted[n]);
+        (*s)[LINES_TOGETHER] = (*s)[LINES_TOGETHER] || alone.empty();
+    }
+    (*s)[CONFLICT_TOGETHER_ONLY] =
+        (*s)[CONFLICT_TOGETHER_ONLY] || turns_on_conflict_together(r, m);
+    (*s)[CMD_UNREADABLE] = (*s)[CMD_UNREADABLE] || !k.cmd.readable;
+    if (!k.cmd.readable)
+        return;
+    (*s)[CMD_OWN_OUTPUT] = (*s)[CMD_OWN_OUTPUT] || k.cmd.own_output;
+    (*s)[CMD_SILENT] = (*s)[CMD_SILENT] || (!k.cmd.own_output && k.cmd.file.empty() &&
+                                            k.cmd.errors.empty() && k.cmd.status == 0);
+    bool named = k.cmd.file.empty();
+    for (const rule_answer &a : k.table.answers)
+        named = named || same_path(a.file, k.cmd.file);
+    (*s)[CMD_NAMELESS_FILE] = (*s)[CMD_NAMELESS_FILE] || !named;
+}
+
+void line_shapes(const run_model &r, shape_set *s)
+{
+    for (const std::vector<size_t> &line : r.lines) {
+        (*s)[OWN_SHARING_A_LINE] = (*s)[OWN_SHARING_A_LINE] || line.size() > 1;
+        const std::set<size_t> cases = line_cases(r, line);
+        for (size_t n : cases)
+            nothing_ran_shapes(r, n, s);
+        const std::vector<int> &choices = r.groups[line[0]].choices;
+        if (std::find(choices.begin(), choices.end(), (int)choice::own_compare) == choices.end())
+            continue;
+        bool parted = false;
+        for (const model_case &m : r.cases)
+            parted = parted || (m.k->c.own != own_name::no && !m.k->c.own_in_locale);
+        (*s)[COMPARISON_TOLD] = (*s)[COMPARISON_TOLD] || !cases.empty();
+        (*s)[COMPARISON_PARTED] = (*s)[COMPARISON_PARTED] || (cases.empty() && parted);
+        (*s)[COMPARISON_OWN] = (*s)[COMPARISON_OWN] || (cases.empty() && !parted);
+    }
+}
+
+// The shapes of a run, from the rules' model of it and what it holds.
+shape_set shapes_of(const drawn_run &d, const run_judgement &j)
+{
+    shape_set s(SHAPE_COUNT);
+    const shape_kind shells[] = {UNDER_WINDOWS, UNDER_WINE_8, UNDER_WINE_10, UNDER_OTHER_WINE};
+    s[shells[std::find(std::begin(SHELLS), std::end(SHELLS), d.shell) - SHELLS]] = true;
+    if (j.verdicts.size() != d.cases.size())
+        return s;
+    run_model r = model_of(d.shell, d.cases);
+    finish_model(&r, j);
+    r.lines = model_lines(r);
+    s[A_CONFLICT] = !r.in_conflict.empty();
+    s[SEVERAL_CONFLICTS] = r.conflicts.size() > 1;
+    for (const auto &each : r.conflicts) {
+        s[A_CONFLICT_OF_SEVERAL_CASES] = s[A_CONFLICT_OF_SEVERAL_CASES] || each.first.size() > 1;
+        s[A_CONFLICT_ON_SEVERAL_CHOICES] =
+            s[A_CONFLICT_ON_SEVERAL_CHOICES] || each.second.size() > 1;
+    }
+    for (size_t key = 0; key < r.choices.size(); key++) {
+        if (r.in_conflict.count((int)key))
+            continue;
+        s[AN_OPEN_CHOICE] = s[AN_OPEN_CHOICE] || r.taken[key].size() > 1;
+        s[A_DECIDED_OTHER_WAY] =
+            s[A_DECIDED_OTHER_WAY] || (r.taken[key].size() == 1 && *r.taken[key].begin() != 0);
+    }
+    for (const model_group &g : r.groups) {
+        s[A_GROUP_OF_SEVERAL] = s[A_GROUP_OF_SEVERAL] || g.choices.size() > 1;
+        s[SEVERAL_OWN_IN_A_GROUP] =
+            s[SEVERAL_OWN_IN_A_GROUP] ||
+            std::count_if(g.choices.begin(), g.choices.end(),
+                          [](int key) { return key >= RULE_CHOICES; }) > 1;
+    }
+    for (size_t n = 0; n < r.cases.size(); n++)
+        case_shapes(r, n, &s);
+    line_shapes(r, &s);
+    return s;
+}
+
 // PATHSEEK_VERDICT_FIRST and PATHSEEK_VERDICT_RUNS: the first seed and the
 // number of runs. A single run is printed whole, so that a run that failed
 // can be read and turned into a row.
@@ -1229,6 +1536,7 @@ TEST(VerdictProperties, EveryPromiseOnGeneratedRuns)
     const unsigned runs = from_environment("PATHSEEK_VERDICT_RUNS", DEFAULT_RUNS);
     std::signal(SIGABRT, on_abort);
     unsigned failed = 0, judged = 0;
+    std::vector<unsigned> reached(SHAPE_COUNT);
     for (unsigned seed = first; seed - first < runs && failed < 5; seed++, judged++) {
         drawn_run d = draw_run(seed);
         current_run = run_text(seed, d);
@@ -1236,6 +1544,9 @@ TEST(VerdictProperties, EveryPromiseOnGeneratedRuns)
             std::printf("%s", current_run.c_str());
         std::mt19937 rng(seed ^ 0x9e3779b9u);
         const run_judgement j = judge_run(d.shell, d.cases);
+        const shape_set shapes = shapes_of(d, j);
+        for (int k = 0; k < SHAPE_COUNT; k++)
+            reached[k] += shapes[k];
         broken_list broken = broken_promises(d.shell, d.cases, j);
         check_shuffled(d, j, rng, &broken);
         check_repeated(d, j, rng, &broken);
@@ -1250,6 +1561,12 @@ TEST(VerdictProperties, EveryPromiseOnGeneratedRuns)
     }
     std::signal(SIGABRT, SIG_DFL);
     std::printf("%u generated runs from seed %u\n", judged, first);
+    for (int k = 0; k < SHAPE_COUNT; k++) {
+        std::printf("shape: %s, %u runs\n", SHAPE_TEXTS[k], reached[k]);
+        // So many runs that each shape should meet them.
+        if (judged >= 100000 && reached[k] == 0)
+            ADD_FAILURE() << "no run of the shape: " << SHAPE_TEXTS[k];
+    }
 }
 
 }  // namespace
