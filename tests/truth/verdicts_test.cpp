@@ -57,6 +57,8 @@ TEST(Verdicts, HandMadeAnswers)
          {ran(file), answer()}, named(file), {named(other), none}, verdict::differed},
         {"a program whose output could not be read", ran(file), {ran(file), unreadable()},
          named(file), {named(other), none}, verdict::differed},
+        {"a program whose output could not be read, where the rule names none", NOTHING,
+         {answer(), unreadable()}, none, {named(other), none}, verdict::differed},
         {"a program that names neither", ran(other), {ran(third)}, named(file),
          {named(other), none}, verdict::differed},
         {"a list hit printed relative", ran(file), {relative}, named(file), {named(other), none},
@@ -1539,6 +1541,28 @@ std::vector<lines_row> runs_once_broken()
           " command; or run as its own command and the file run where one is found, else its own"
           " command; or the file run where one is found, else its own command and run as its own"
           " command, 2 cases",
+          "this cmd: in conflict, 2 cases (0, 1) on a place joined with a candidate past 259"
+          " units: the ways that explain the most leave them out",
+          "this cmd:   case 0 needs, on a place joined with a candidate past 259 units: set"
+          " aside, as pathseek does",
+          "this cmd:   case 1 needs, on a place joined with a candidate past 259 units: seen at"
+          " any length"}},
+        // The group of several own names stands among the groups of the
+        // rule's choices, before an own name alone.
+        {"two own names in one group, and echo alone", s::windows,
+         {x_from_b, x_from_long, z_folder, rem_past, dir_past, echo_bare},
+         {"by design, 1: a folder named like a candidate: the end of the search",
+          "by design, 1: own names typed bare: run as its own command",
+          "this cmd: a folder named like a candidate: the end of the search, 2 cases",
+          "this cmd:   nothing ran in 1 of them: status 9009, \"'NAME' is not recognized as an"
+          " internal or external command,\", 1 case",
+          "this cmd: own names matched with the name typed: without regard to language or in the"
+          " user's locale, 0 cases; the user's locale took each name typed for its own",
+          "this cmd: dir typed bare and rem typed bare: run as its own command and run as its own"
+          " command; or run as its own command and the file run where one is found, else its own"
+          " command; or the file run where one is found, else its own command and run as its own"
+          " command, 2 cases",
+          "this cmd: own names typed bare: run as its own command: echo, 1 case",
           "this cmd: in conflict, 2 cases (0, 1) on a place joined with a candidate past 259"
           " units: the ways that explain the most leave them out",
           "this cmd:   case 0 needs, on a place joined with a candidate past 259 units: set"
