@@ -1463,6 +1463,32 @@ std::vector<lines_row> runs_once_broken()
                                        nullptr,
                                        false,
                                        own_name::bare};
+    // A conflict on the limit, the folder decided, dir's and rem's ways
+    // in one group.
+    const std::vector<std::string> own_group_lines = {
+        "by design, 1: a folder named like a candidate: the end of the search",
+        "this cmd: a folder named like a candidate: the end of the search, 2 cases",
+        "this cmd:   nothing ran in 1 of them: status 9009, \"'NAME' is not recognized as an"
+        " internal or external command,\", 1 case",
+        "this cmd: own names matched with the name typed: without regard to language or in the"
+        " user's locale, 0 cases; the user's locale took each name typed for its own",
+        "this cmd: dir typed bare and rem typed bare: run as its own command and run as its own"
+        " command; or run as its own command and the file run where one is found, else its own"
+        " command; or the file run where one is found, else its own command and run as its own"
+        " command, 2 cases",
+        "this cmd: in conflict, 2 cases (0, 1) on a place joined with a candidate past 259"
+        " units: the ways that explain the most leave them out",
+        "this cmd:   case 0 needs, on a place joined with a candidate past 259 units: set aside,"
+        " as pathseek does",
+        "this cmd:   case 1 needs, on a place joined with a candidate past 259 units: seen at any"
+        " length"};
+    // The same with echo's own command: its count line after the folder's,
+    // its line after the group's.
+    std::vector<std::string> with_echo = own_group_lines;
+    with_echo.insert(with_echo.begin() + 1,
+                     "by design, 1: own names typed bare: run as its own command");
+    with_echo.insert(with_echo.begin() + 6,
+                     "this cmd: own names typed bare: run as its own command: echo, 1 case");
     return {
         // The fits of choices that no case has in play named a way of the
         // folder that they did not need; these two runs were generated.
@@ -1530,45 +1556,11 @@ std::vector<lines_row> runs_once_broken()
         {"a case whose answer was unreadable", s::windows, {folder_unreadable}, {}},
         // Two own names in one group: their ways do not multiply out.
         {"two own names in one group", s::windows,
-         {x_from_b, x_from_long, z_folder, rem_past, dir_past},
-         {"by design, 1: a folder named like a candidate: the end of the search",
-          "this cmd: a folder named like a candidate: the end of the search, 2 cases",
-          "this cmd:   nothing ran in 1 of them: status 9009, \"'NAME' is not recognized as an"
-          " internal or external command,\", 1 case",
-          "this cmd: own names matched with the name typed: without regard to language or in the"
-          " user's locale, 0 cases; the user's locale took each name typed for its own",
-          "this cmd: dir typed bare and rem typed bare: run as its own command and run as its own"
-          " command; or run as its own command and the file run where one is found, else its own"
-          " command; or the file run where one is found, else its own command and run as its own"
-          " command, 2 cases",
-          "this cmd: in conflict, 2 cases (0, 1) on a place joined with a candidate past 259"
-          " units: the ways that explain the most leave them out",
-          "this cmd:   case 0 needs, on a place joined with a candidate past 259 units: set"
-          " aside, as pathseek does",
-          "this cmd:   case 1 needs, on a place joined with a candidate past 259 units: seen at"
-          " any length"}},
+         {x_from_b, x_from_long, z_folder, rem_past, dir_past}, own_group_lines},
         // The group of several own names stands among the groups of the
         // rule's choices, before an own name alone.
         {"two own names in one group, and echo alone", s::windows,
-         {x_from_b, x_from_long, z_folder, rem_past, dir_past, echo_bare},
-         {"by design, 1: a folder named like a candidate: the end of the search",
-          "by design, 1: own names typed bare: run as its own command",
-          "this cmd: a folder named like a candidate: the end of the search, 2 cases",
-          "this cmd:   nothing ran in 1 of them: status 9009, \"'NAME' is not recognized as an"
-          " internal or external command,\", 1 case",
-          "this cmd: own names matched with the name typed: without regard to language or in the"
-          " user's locale, 0 cases; the user's locale took each name typed for its own",
-          "this cmd: dir typed bare and rem typed bare: run as its own command and run as its own"
-          " command; or run as its own command and the file run where one is found, else its own"
-          " command; or the file run where one is found, else its own command and run as its own"
-          " command, 2 cases",
-          "this cmd: own names typed bare: run as its own command: echo, 1 case",
-          "this cmd: in conflict, 2 cases (0, 1) on a place joined with a candidate past 259"
-          " units: the ways that explain the most leave them out",
-          "this cmd:   case 0 needs, on a place joined with a candidate past 259 units: set"
-          " aside, as pathseek does",
-          "this cmd:   case 1 needs, on a place joined with a candidate past 259 units: seen at"
-          " any length"}},
+         {x_from_b, x_from_long, z_folder, rem_past, dir_past, echo_bare}, with_echo},
         // A program that could not be read differs wherever cmd went.
         {"a program unreadable", s::windows, {program_unreadable}, {}},
         {"a program unreadable past an empty element", s::wine_8_0, {empty_unreadable},
