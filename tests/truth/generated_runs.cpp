@@ -151,12 +151,13 @@ std::string row_text(std::wstring path)
 // Nothing ran, as cmd says so: the name typed quoted as Windows' cmd
 // quotes it or as Wine's does, kept in the double quotes that the truth
 // test puts around a name with a blank, or read in the OEM code page; a
-// message of another kind, with another status; or nothing at all.
+// message of another kind, with another status; or nothing on either
+// stream, with cmd's status for a name not found or another.
 answer nothing_for(const std::wstring &typed, std::mt19937 &rng)
 {
     const std::wstring oem = text_of(ansi_bytes(typed), CP_OEMCP);
     answer a = not_found(typed);
-    switch (rng() % 6) {
+    switch (rng() % 8) {
     case 0:
         break;
     case 1:
@@ -173,6 +174,13 @@ answer nothing_for(const std::wstring &typed, std::mt19937 &rng)
     case 4:
         a.errors = L"File not found.\r\n";
         a.status = 1 + rng() % 2;
+        break;
+    case 5:
+        a.errors.clear();
+        break;
+    case 6:
+        a = SILENT;
+        a.status = 1;
         break;
     default:
         a = SILENT;

@@ -57,7 +57,8 @@ struct drawn_run {
 // names, and the rest one of four, alike: nothing (in a form that cmd
 // writes it: Windows' message or Wine's with status 9009, Wine's with the
 // name in double quotes, Windows' with the name read in the OEM code page,
-// another message with status 1 or 2, or nothing at all), nothing at all,
+// another message with status 1 or 2, nothing on either stream with
+// status 9009, 1 or 0), nothing at all,
 // cmd's own output, or output that cannot be read. Where the hidden world
 // or another combination names cmd's own command, cmd wrote that command's
 // output or nothing at all, half the time each.

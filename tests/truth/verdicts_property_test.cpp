@@ -1257,6 +1257,7 @@ enum shape_kind {
     CMD_UNREADABLE,
     CMD_OWN_OUTPUT,
     CMD_SILENT,
+    CMD_SILENT_NOT_FOUND,
     CMD_NAMELESS_FILE,
     PROGRAM_OTHER_FILE,
     PROGRAM_RELATIVE,
@@ -1300,6 +1301,7 @@ const char *const SHAPE_TEXTS[SHAPE_COUNT] = {
     "cmd's output could not be read",
     "cmd wrote its own command's output",
     "cmd wrote nothing at all",
+    "cmd wrote nothing at all for an own name, with status 9009",
     "cmd ran a file that no combination names",
     "a program naming another file than the rule's",
     "a program naming the rule's file as a relative path",
@@ -1461,8 +1463,11 @@ void case_shapes(const run_model &r, size_t n, shape_set *s)
     if (!k.cmd.readable)
         return;
     (*s)[CMD_OWN_OUTPUT] = (*s)[CMD_OWN_OUTPUT] || k.cmd.own_output;
-    (*s)[CMD_SILENT] = (*s)[CMD_SILENT] || (!k.cmd.own_output && k.cmd.file.empty() &&
-                                            k.cmd.errors.empty() && k.cmd.status == 0);
+    const bool silent = !k.cmd.own_output && k.cmd.file.empty() && k.cmd.written.empty() &&
+                        k.cmd.errors.empty();
+    (*s)[CMD_SILENT] = (*s)[CMD_SILENT] || (silent && k.cmd.status == 0);
+    (*s)[CMD_SILENT_NOT_FOUND] = (*s)[CMD_SILENT_NOT_FOUND] ||
+                                 (silent && k.cmd.status == NOT_FOUND && k.c.own != own_name::no);
     bool named = k.cmd.file.empty();
     for (const rule_answer &a : k.table.answers)
         named = named || same_path(a.file, k.cmd.file);
