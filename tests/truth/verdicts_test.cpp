@@ -1463,6 +1463,47 @@ std::vector<lines_row> runs_once_broken()
                                        nullptr,
                                        false,
                                        own_name::bare};
+    // Generated (seed 704): x from a current folder of 258 with A's folder
+    // x.exe, nothing ran. At each of its best ways it turns on neither the
+    // folder nor the limit alone, both in conflict, but on the two
+    // together: with both on the rule's ways it names the folder.
+    const tree_case folder_com = {"a folder x.com, B's ran",
+                                  {A + L"\\x.com\\", B + L"\\x.com"},
+                                  CUR,
+                                  ABC_PATH,
+                                  L".COM",
+                                  L"x",
+                                  ran(B + L"\\x.com"),
+                                  verdict::differed,
+                                  nullptr};
+    tree_case folder_com_nothing = folder_com;
+    folder_com_nothing.name = "a folder x.com, nothing ran, a program unreadable";
+    folder_com_nothing.cmd = NOTHING;
+    folder_com_nothing.programs = {ran(A + L"\\x.com"), unreadable()};
+    const tree_case long_nothing = {"a long folder's x.exe, nothing ran",
+                                    {l263 + L"\\x.exe", B + L"\\x.exe"},
+                                    CUR,
+                                    l263 + L";" + B,
+                                    exe,
+                                    L"x",
+                                    NOTHING,
+                                    verdict::differed,
+                                    nullptr};
+    const tree_case deep_folder = {"x from a current folder of 258 with A's folder x.exe",
+                                   {A + L"\\x.exe\\"},
+                                   deep258,
+                                   A,
+                                   exe,
+                                   L"x",
+                                   NOTHING,
+                                   verdict::differed,
+                                   nullptr};
+    tree_case sub_elsewhere = sub_nothing();
+    sub_elsewhere.name = "sub\\x, cmd ran a file of no combination";
+    sub_elsewhere.cmd = ran(T + L"\\nowhere\\x.exe");
+    tree_case sub_long_none = sub_past_long();
+    sub_long_none.programs = {answer(), ran(B + L"\\sub\\x.exe")};
+    sub_long_none.expected = verdict::differed;
     // A conflict on the limit, the folder decided, dir's and rem's ways
     // in one group.
     const std::vector<std::string> own_group_lines = {
@@ -1561,6 +1602,18 @@ std::vector<lines_row> runs_once_broken()
         // rule's choices, before an own name alone.
         {"two own names in one group, and echo alone", s::windows,
          {x_from_b, x_from_long, z_folder, rem_past, dir_past, echo_bare}, with_echo},
+        {"a case that turns only on choices in conflict together", s::windows,
+         {folder_com, folder_com_nothing, long_nothing, deep_folder, sub_nothing(),
+          sub_elsewhere, sub_nothing(), sub_long_none},
+         {"this cmd: in conflict, 2 cases (0, 1) on a folder named like a candidate: the ways"
+          " that explain the most leave them out",
+          "this cmd:   case 0 needs, on a folder named like a candidate: passed over",
+          "this cmd:   case 1 needs, on a folder named like a candidate: the end of the search",
+          "this cmd: in conflict, 1 case (7) on a relative name with a folder part and a place"
+          " joined with a candidate past 259 units: the ways that explain the most leave it out",
+          "this cmd:   case 7 needs, on a relative name with a folder part and a place joined"
+          " with a candidate past 259 units: also tried under the list and set aside, as"
+          " pathseek does; or also tried under the list and seen at any length"}},
         // A program that could not be read differs wherever cmd went.
         {"a program unreadable", s::windows, {program_unreadable}, {}},
         {"a program unreadable past an empty element", s::wine_8_0, {empty_unreadable},
