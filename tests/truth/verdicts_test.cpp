@@ -1530,6 +1530,12 @@ std::vector<lines_row> runs_once_broken()
                      "by design, 1: own names typed bare: run as its own command");
     with_echo.insert(with_echo.begin() + 6,
                      "this cmd: own names typed bare: run as its own command: echo, 1 case");
+    // Nothing on either stream, with the status of a name not found: no
+    // own command ended so.
+    tree_case rem_silent_not_found = rem_error_alone;
+    rem_silent_not_found.name = "rem, nothing written, status 9009";
+    rem_silent_not_found.cmd = SILENT;
+    rem_silent_not_found.cmd.status = NAME_NOT_FOUND;
     return {
         // The fits of choices that no case has in play named a way of the
         // folder that they did not need; these two runs were generated.
@@ -1630,6 +1636,9 @@ std::vector<lines_row> runs_once_broken()
           " another, and none told them apart",
           "this cmd: own names typed bare: run as its own command: echo, 1 case"}},
         {"a message on standard error alone", s::windows, {rem_error_alone},
+         {"this cmd: own names matched with the name typed: without regard to language or in the"
+          " user's locale, 0 cases; the user's locale took each name typed for its own"}},
+        {"nothing written, status 9009", s::windows, {rem_silent_not_found},
          {"this cmd: own names matched with the name typed: without regard to language or in the"
           " user's locale, 0 cases; the user's locale took each name typed for its own"}},
     };
