@@ -109,14 +109,16 @@ bool turns_at(const case_table &t, const case_facts &f, size_t position, size_t 
 // command may write nothing at all: rem ends with status 0 under Wine 8.0
 // and 10.0, and 10.0's vol given an extension with status 1 (measured).
 // Microsoft documents no status of Windows' own commands, so there any
-// but that of a name not found is taken as theirs.
+// but that of a name not found is taken as theirs. An answer read that
+// names no file and no own command's output wrote nothing on standard
+// output (read_shell_output), so only standard error is left to look at.
 bool explains(const rule_answer &rule, const answer &cmd)
 {
     if (!cmd.readable)
         return false;
     if (rule.own_command)
-        return cmd.own_output || (cmd.file.empty() && cmd.written.empty() &&
-                                  cmd.errors.empty() && cmd.status != NAME_NOT_FOUND);
+        return cmd.own_output ||
+               (cmd.file.empty() && cmd.errors.empty() && cmd.status != NAME_NOT_FOUND);
     return !cmd.own_output && same_file(rule.file, cmd.file);
 }
 
