@@ -10,9 +10,9 @@
 # line, its calls counted), with the line's text, and the totals. The two
 # edges that end a call that may throw, its return and its throw, are not
 # counted as branches. The build's and the test's output go to standard
-# error; the status is the test's. 100,000 runs take about 8.5 minutes
-# here (Wine 8.0; at -O0 ten times as long as in the release build),
-# 4,000 about 30 seconds.
+# error; the status is the test's. 100,000 runs take about 14 minutes
+# here (Wine 8.0; at -O0 eleven times as long as in the release build),
+# 4,000 about 35 seconds.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
