@@ -28,7 +28,9 @@ cmake --build "$cov" --target truth_verdicts_test >&2
 # Each object writes its counts at exit to the path compiled into it: the
 # object's own, as a Unix path, with .gcda for .obj. That path has no
 # drive; Wine 8.0 takes it for the Unix one whatever the current drive
-# (measured), but nothing promises so. So the counts go to the build
+# (measured), but nothing promises so, and Windows would take it from the
+# current drive's root (Microsoft's "Naming Files, Paths, and
+# Namespaces"); the script runs under Wine alone. So the counts go to the build
 # folder's Windows path instead (GCOV_PREFIX), in place of as many leading
 # folders (GCOV_PREFIX_STRIP) of the physical path, the one that GCC
 # compiles in. Old counts would be added to, so they go first.

@@ -55,13 +55,19 @@ struct drawn_run {
 // 60 % of cmd's answers the hidden world's, 15 % another combination's,
 // 8 % (7 % for the generator's own cases) a file that no combination
 // names, and the rest one of four, alike: nothing (in a form that cmd
-// writes it: Windows' message or Wine's with status 9009, Wine's with the
-// name in double quotes, Windows' with the name read in the OEM code page,
-// another message with status 1 or 2, nothing on either stream with
-// status 9009, 1 or 0), nothing at all,
+// writes it: with status 9009 Windows' message, as Go's maintainers quote
+// it, or Wine's, as measured (answers.h); Wine's with the name in the
+// double quotes that the truth test puts around a name with a blank
+// (measured); Windows' with the name read in the OEM code page, since
+// Microsoft documents no code page for that stream, where Wine writes
+// the ANSI one (measured); another message with status 1 or 2, as Wine's
+// type, set and ftype write one (measured); or nothing on either stream
+// with status 0, as Wine 8.0 at an empty element, 1, as Wine 10.0's vol
+// given an extension (both measured), or 9009, seen of neither shell, so
+// that the judge meets that status without a message), nothing at all,
 // cmd's own output, or output that cannot be read. Where the hidden world
-// or another combination names cmd's own command, cmd wrote that command's
-// output or nothing at all, half the time each.
+// or another combination names cmd's own command, cmd wrote that
+// command's output or nothing at all, half the time each.
 //
 // The generator's tree: one to three names, each cmd's own (35 %, one of
 // echo, dir, rem, vol, break, help, set, type, ver, verify, assoc and

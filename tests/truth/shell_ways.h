@@ -20,7 +20,9 @@ shell_kind shell_of(const std::string &wine_version);
 // them (promise 1). form: how an own name is typed, for that choice.
 std::vector<way> ways_offered(shell_kind shell, choice which, own_name form = own_name::no);
 
-// Whether a way is one that a Wine version alone is offered (promise 11).
+// Whether a way is one that a Wine version alone is offered (promise 11):
+// that version's cmd was measured to take it, and Microsoft documents no
+// such way of Windows' cmd, which is never offered it.
 bool measured_of_wine(way w);
 
 // The choice, and a way on it, as the run's lines write them.

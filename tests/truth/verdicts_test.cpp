@@ -1418,7 +1418,9 @@ std::vector<lines_row> runs_once_broken()
                                 false,
                                 own_name::bare};
     // A program whose output could not be read, where cmd ran the rule's
-    // file, and where Wine 8.0's end at an empty element would excuse it.
+    // file, and where Wine 8.0's end at an empty element (measured) would
+    // excuse it. Windows' cmd is not offered that way: Microsoft documents
+    // no end there, and the search must go on, as pathseek's does.
     const tree_case program_unreadable = {"x, one program unreadable",
                                           {A + L"\\x.exe", B + L"\\x.exe"},
                                           CUR,
