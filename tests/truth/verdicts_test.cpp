@@ -98,6 +98,20 @@ TEST(Verdicts, HandMadeAnswers)
 // Trees that more than one table's runs use, each as the first of them
 // has it.
 
+// A folder x.com in A, and B's x.com ran: the folder passed over.
+tree_case folder_com()
+{
+    return {"a folder x.com, B's x.com ran",
+            {A + L"\\x.com\\", B + L"\\x.com"},
+            CUR,
+            ABC_PATH,
+            L".COM",
+            L"x",
+            ran(B + L"\\x.com"),
+            verdict::agreed,
+            nullptr};
+}
+
 // "Echo" typed bare, and cmd ran its own command.
 tree_case echo_own_command()
 {
@@ -399,18 +413,12 @@ std::vector<run_row> one_way_runs()
                                    NOTHING,
                                    verdict::differed,
                                    nullptr};
-    const tree_case folder_passed = {"a folder passed over", {A + L"\\x.com\\", B + L"\\x.com"},
-                                     CUR, ABC_PATH, L".COM", L"x", ran(B + L"\\x.com"),
-                                     verdict::differed, nullptr};
-    const tree_case folder_ends = {"a folder that ends the search",
-                                   {A + L"\\x.com\\", B + L"\\x.com"},
-                                   CUR,
-                                   ABC_PATH,
-                                   L".COM",
-                                   L"x",
-                                   NOTHING,
-                                   verdict::differed,
-                                   nullptr};
+    tree_case folder_passed = folder_com(), folder_ends = folder_com();
+    folder_passed.name = "a folder passed over";
+    folder_passed.expected = verdict::differed;
+    folder_ends.name = "a folder that ends the search";
+    folder_ends.cmd = NOTHING;
+    folder_ends.expected = verdict::differed;
     const tree_case echo_file = {"echo.exe ran",        {A + L"\\echo.exe"}, CUR, A, exe,
                                  L"echo.exe",           ran(A + L"\\echo.exe"),
                                  verdict::agreed,       nullptr,
@@ -613,8 +621,7 @@ std::vector<lines_row> runs_lines()
     const std::string not_recognized =
         "nothing ran in 1 of them: status 9009, \"'NAME' is not recognized as an internal or"
         " external command,\", 1 case";
-    const tree_case folder_passed = {"", {A + L"\\x.com\\", B + L"\\x.com"}, CUR, ABC_PATH, L".COM",
-                                     L"x", ran(B + L"\\x.com"), verdict::agreed, nullptr};
+    const tree_case folder_passed = folder_com();
     tree_case folder_ends = folder_passed;
     folder_ends.cmd = NOTHING;
     // The same where cmd wrote the name typed in the double quotes that
@@ -852,15 +859,11 @@ every_world_tables every_world()
                                         "run as its own command",
                                         false,
                                         own_name::bare};
-    const tree_case folder_ends = {"a folder x.com, nothing ran",
-                                   {A + L"\\x.com\\", B + L"\\x.com"},
-                                   CUR,
-                                   ABC_PATH,
-                                   L".COM",
-                                   L"x",
-                                   NOTHING,
-                                   verdict::by_design,
-                                   "a folder named like a candidate: the end of the search"};
+    tree_case folder_ends = folder_com();
+    folder_ends.name = "a folder x.com, nothing ran";
+    folder_ends.cmd = NOTHING;
+    folder_ends.expected = verdict::by_design;
+    folder_ends.way = "a folder named like a candidate: the end of the search";
     tree_case folder_passed = folder_ends;
     folder_passed.name = "a folder x.com, B's x.com ran";
     folder_passed.cmd = ran(B + L"\\x.com");
@@ -1359,15 +1362,10 @@ std::vector<lines_row> runs_once_broken()
     echo_exe.typed = L"echo.exe";
     echo_exe.own = own_name::with_extension;
     echo_exe.way = "own names typed with an extension: run as its own command";
-    const tree_case folder_unreadable = {"a folder x.com, cmd unreadable",
-                                         {A + L"\\x.com\\", B + L"\\x.com"},
-                                         CUR,
-                                         ABC_PATH,
-                                         L".COM",
-                                         L"x",
-                                         unreadable(),
-                                         verdict::differed,
-                                         nullptr};
+    tree_case folder_unreadable = folder_com();
+    folder_unreadable.name = "a folder x.com, cmd unreadable";
+    folder_unreadable.cmd = unreadable();
+    folder_unreadable.expected = verdict::differed;
     // Two own names whose ways part across a choice in conflict: x ran
     // from B once and from the long folder once, so that the limit is in
     // conflict; the folder's end of the search is decided by z. rem's
@@ -1469,18 +1467,11 @@ std::vector<lines_row> runs_once_broken()
     // x.exe, nothing ran. At each of its best ways it turns on neither the
     // folder nor the limit alone, both in conflict, but on the two
     // together: with both on the rule's ways it names the folder.
-    const tree_case folder_com = {"a folder x.com, B's ran",
-                                  {A + L"\\x.com\\", B + L"\\x.com"},
-                                  CUR,
-                                  ABC_PATH,
-                                  L".COM",
-                                  L"x",
-                                  ran(B + L"\\x.com"),
-                                  verdict::differed,
-                                  nullptr};
-    tree_case folder_com_nothing = folder_com;
+    tree_case folder_com_ran = folder_com(), folder_com_nothing = folder_com();
+    folder_com_ran.expected = verdict::differed;
     folder_com_nothing.name = "a folder x.com, nothing ran, a program unreadable";
     folder_com_nothing.cmd = NOTHING;
+    folder_com_nothing.expected = verdict::differed;
     folder_com_nothing.programs = {ran(A + L"\\x.com"), unreadable()};
     const tree_case long_nothing = {"a long folder's x.exe, nothing ran",
                                     {l263 + L"\\x.exe", B + L"\\x.exe"},
@@ -1611,7 +1602,7 @@ std::vector<lines_row> runs_once_broken()
         {"two own names in one group, and echo alone", s::windows,
          {x_from_b, x_from_long, z_folder, rem_past, dir_past, echo_bare}, with_echo},
         {"a case that turns only on choices in conflict together", s::windows,
-         {folder_com, folder_com_nothing, long_nothing, deep_folder, sub_nothing(),
+         {folder_com_ran, folder_com_nothing, long_nothing, deep_folder, sub_nothing(),
           sub_elsewhere, sub_nothing(), sub_long_none},
          {"this cmd: in conflict, 2 cases (0, 1) on a folder named like a candidate: the ways"
           " that explain the most leave them out",
