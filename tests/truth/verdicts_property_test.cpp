@@ -189,7 +189,7 @@ struct model_group {
 };
 
 struct run_model {
-    shell_kind shell;
+    shell_kind shell = shell_kind::windows;
     std::vector<model_choice> choices;
     std::vector<model_case> cases;
     std::vector<model_world> best;
@@ -204,6 +204,9 @@ struct run_model {
     std::vector<model_group> groups;
     std::vector<verdict> verdicts;
     std::vector<int> counted;
+    // Per case: not agreed, but excused were it counted under a group
+    // (promise 9 without 10).
+    std::vector<bool> excusable;
     // Then the lines of the groups, each the groups it states, and their
     // texts.
     std::vector<std::vector<size_t>> lines;
@@ -605,7 +608,8 @@ void finish_model(run_model *r, const run_judgement &j)
         if (!before)
             counted = -1;
         verdict v = agreed ? verdict::agreed : verdict::differed;
-        if (!agreed && in_rule && every_best && clear && counted >= 0) {
+        r->excusable.push_back(!agreed && in_rule && every_best && clear);
+        if (r->excusable.back() && counted >= 0) {
             // Beyond this cmd or by design (promise 11).
             const model_group &g = r->groups[counted];
             const model_choice &d = r->choices[g.choices[0]];
@@ -1098,8 +1102,10 @@ void check_count_lines(const run_view &v, broken_list *broken)
 }
 
 // Every promise of the judge on one run; what broke, a line each.
+// Where the promises are all checked, the run's model, finished, goes to
+// finished.
 broken_list broken_promises(shell_kind shell, const std::vector<judged_case> &cases,
-                            const run_judgement &j)
+                            const run_judgement &j, run_model *finished)
 {
     if (j.verdicts.size() != cases.size())
         return {"a verdict for each case"};
@@ -1124,6 +1130,7 @@ broken_list broken_promises(shell_kind shell, const std::vector<judged_case> &ca
     check_beyond(v, &broken);
     check_count_lines(v, &broken);
     check_report(v, &broken);
+    *finished = std::move(v.r);
     return broken;
 }
 
@@ -1425,9 +1432,7 @@ void case_shapes(const run_model &r, size_t n, shape_set *s)
     (*s)[DIFFERED] = (*s)[DIFFERED] || v == verdict::differed;
     (*s)[BY_DESIGN] = (*s)[BY_DESIGN] || v == verdict::by_design;
     (*s)[BEYOND] = (*s)[BEYOND] || v == verdict::beyond;
-    bool in_rule = true, every_best = true, clear = true;
     for (const answer &program : k.programs) {
-        in_rule = in_rule && names(program, rule, rule.file);
         (*s)[PROGRAM_UNREADABLE] = (*s)[PROGRAM_UNREADABLE] || !program.readable;
         if (!program.readable)
             continue;
@@ -1437,15 +1442,8 @@ void case_shapes(const run_model &r, size_t n, shape_set *s)
         (*s)[PROGRAM_OTHER_FILE] = (*s)[PROGRAM_OTHER_FILE] ||
                                    (!program.file.empty() && !same_path(program.file, rule.file));
     }
-    for (size_t position : m.best) {
-        every_best = every_best && m.explains[position];
-        for (size_t p = 0; p < m.keys.size(); p++)
-            clear = clear && !(r.in_conflict.count(m.keys[p]) && turns_alone(m, position, p));
-    }
-    // Excused but for the count of promise 10.
     (*s)[UNDER_NONE_NOT_AGREED] =
-        (*s)[UNDER_NONE_NOT_AGREED] ||
-        (v == verdict::differed && in_rule && every_best && clear && !m.best.empty());
+        (*s)[UNDER_NONE_NOT_AGREED] || (r.excusable[n] && r.counted[n] < 0);
     if (r.counted[n] >= 0) {
         const std::set<int> alone = groups_alone_explaining(r, m);
         std::set<size_t> lines;
@@ -1493,17 +1491,15 @@ void line_shapes(const run_model &r, shape_set *s)
     }
 }
 
-// The shapes of a run, from the rules' model of it and what it holds.
-shape_set shapes_of(const drawn_run &d, const run_judgement &j)
+// The shapes of a run, from the rules' model of it, finished, and what it
+// holds; its shell alone where a promise broke before the model was.
+shape_set shapes_of(const drawn_run &d, const run_model &r)
 {
     shape_set s(SHAPE_COUNT);
     const shape_kind shells[] = {UNDER_WINDOWS, UNDER_WINE_8, UNDER_WINE_10, UNDER_OTHER_WINE};
     s[shells[std::find(std::begin(SHELLS), std::end(SHELLS), d.shell) - SHELLS]] = true;
-    if (j.verdicts.size() != d.cases.size())
+    if (r.verdicts.size() != d.cases.size())
         return s;
-    run_model r = model_of(d.shell, d.cases);
-    finish_model(&r, j);
-    r.lines = model_lines(r);
     s[A_CONFLICT] = !r.in_conflict.empty();
     s[SEVERAL_CONFLICTS] = r.conflicts.size() > 1;
     for (const auto &each : r.conflicts) {
@@ -1549,10 +1545,11 @@ TEST(VerdictProperties, EveryPromiseOnGeneratedRuns)
             std::printf("%s", current_run.c_str());
         std::mt19937 rng(seed ^ 0x9e3779b9u);
         const run_judgement j = judge_run(d.shell, d.cases);
-        const shape_set shapes = shapes_of(d, j);
+        run_model model;
+        broken_list broken = broken_promises(d.shell, d.cases, j, &model);
+        const shape_set shapes = shapes_of(d, model);
         for (int k = 0; k < SHAPE_COUNT; k++)
             reached[k] += shapes[k];
-        broken_list broken = broken_promises(d.shell, d.cases, j);
         check_shuffled(d, j, rng, &broken);
         check_repeated(d, j, rng, &broken);
         check_inert_added(d, j, rng, &broken);
