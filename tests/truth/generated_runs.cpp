@@ -7,6 +7,7 @@
 #include <random>
 
 #include "../support/code_page.h"
+#include "../support/reference_models.h"
 #include "truth_random.h"
 
 const shell_kind SHELLS[4] = {shell_kind::windows, shell_kind::wine_8_0, shell_kind::wine_10_0,
@@ -325,22 +326,18 @@ std::wstring own_case(std::mt19937 &rng, std::wstring name)
     unsigned r = rng() % 100;
     if (r < 45)
         return name;
-    const bool from_upper = r < 70;
-    for (size_t k = 0; k < name.size(); k++)
-        if (r >= 85 ? chance(rng, 50) : (k % 2 == 0) == from_upper)
-            name[k] = (wchar_t)(name[k] - L'a' + L'A');
+    if (r < 85)
+        return alternating(name, r < 70);
+    for (wchar_t &unit : name)
+        if (chance(rng, 50))
+            unit = (wchar_t)(unit - L'a' + L'A');
     return name;
 }
 
 // One of the extensions of PATHEXT, as typed.
 std::wstring extension_of(std::mt19937 &rng, const std::wstring &pathext)
 {
-    std::vector<std::wstring> all;
-    for (size_t at = 0; at <= pathext.size();) {
-        size_t end = std::min(pathext.find(L';', at), pathext.size());
-        all.push_back(pathext.substr(at, end - at));
-        at = end + 1;
-    }
+    const std::vector<std::wstring> all = reference_tokens(pathext);
     return random_case(rng, all[rng() % all.size()]);
 }
 

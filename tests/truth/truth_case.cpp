@@ -114,22 +114,6 @@ std::wstring draw_name(std::mt19937 &rng, const truth_tree &tree, bool *letter_i
     return name;
 }
 
-// The name with its letters in turn upper and lower case, the first upper
-// or lower: between the two, every pair of neighbours is typed once lower
-// then upper ("EcHo"), which a locale that takes the pair for one letter
-// ("ch" under Vietnamese) does not take for the pair.
-std::wstring alternating(std::wstring name, bool upper_first)
-{
-    for (size_t k = 0; k < name.size(); k++) {
-        bool upper = (k % 2 == 0) == upper_first;
-        if (upper && name[k] >= L'a' && name[k] <= L'z')
-            name[k] = (wchar_t)(name[k] - L'a' + L'A');
-        else if (!upper && name[k] >= L'A' && name[k] <= L'Z')
-            name[k] = (wchar_t)(name[k] - L'A' + L'a');
-    }
-    return name;
-}
-
 std::wstring draw_typed(std::mt19937 &rng, const truth_tree &tree, const std::wstring &pathext,
                         own_name form, int mixture, truth_case *c)
 {

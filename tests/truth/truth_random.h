@@ -1,5 +1,6 @@
 // The truth test's random draws, from one seeded engine per tree so that
-// a run is the same whatever the number of threads.
+// a run is the same whatever the number of threads, and the mixtures of
+// case that its cases and the generated runs type.
 #pragma once
 
 #include <random>
@@ -22,4 +23,20 @@ inline std::wstring random_case(std::mt19937 &rng, std::wstring text)
             unit = (wchar_t)(unit - L'A' + L'a');
     }
     return text;
+}
+
+// The name with its letters in turn upper and lower case, the first upper
+// or lower: between the two, every pair of neighbours is typed once lower
+// then upper ("EcHo"), which a locale that takes the pair for one letter
+// ("ch" under Vietnamese) does not take for the pair.
+inline std::wstring alternating(std::wstring name, bool upper_first)
+{
+    for (size_t k = 0; k < name.size(); k++) {
+        bool upper = (k % 2 == 0) == upper_first;
+        if (upper && name[k] >= L'a' && name[k] <= L'z')
+            name[k] = (wchar_t)(name[k] - L'a' + L'A');
+        else if (!upper && name[k] >= L'A' && name[k] <= L'Z')
+            name[k] = (wchar_t)(name[k] - L'A' + L'a');
+    }
+    return name;
 }
