@@ -44,8 +44,8 @@ struct run_choice {
 
 // A group: choices whose ways go together, the combinations of their ways
 // that the best worlds take (a place per choice, in the order of the
-// choices), in order, and its cases. A line states one group, or own
-// names alone of one form with the same ways (promise 6).
+// choices), in order, and its cases. Which groups a line states: promise
+// 6.
 struct way_group {
     std::vector<int> choices;
     std::vector<std::vector<size_t>> combinations;
@@ -96,10 +96,8 @@ run_judgement judge_run(shell_kind shell, const std::vector<judged_case> &cases)
 // names typed bare: the file run").
 std::string line_head(const run_judgement &j, size_t group);
 
-// The lines "by design, N: HEAD" and "beyond this cmd, N: HEAD"; then the
-// lines that begin "this cmd: ": those of the groups, each followed by how
-// cmd ended where nothing ran in its cases, where it has such cases
-// (promise 7), and those of each conflict.
+// The count lines (promise 12); then the lines that begin "this cmd: "
+// (promises 6 to 8).
 std::vector<std::string> count_lines(const run_judgement &j);
 std::vector<std::string> way_lines(const run_judgement &j, const std::vector<judged_case> &cases);
 

@@ -1,21 +1,9 @@
 // The judge's promises, each checked by a function of its own, whose name
 // stands at its item of CONTRIBUTING's "The judge's promises"; the last
-// three relate two runs. On each generated run (generated_runs.h) promise
-// 1 is checked; 3 and 4 where 1 holds; 2, 5 to 12 and 16 where 1 and 4
-// hold, since they stand on the ways and the groups; 13 to 15 always. The
-// test stops after five runs that break a promise.
-//
-// What explains a case, the best worlds, the conflicts, each line's cases,
-// each case's verdict and line, and every line's text the checks work out
-// here. Of the judge's code they take the cases' tables (the rule's answer
-// under each combination of the ways offered, which the tables' own tests
-// check, and whose ways check_ways_offered holds to this file's table);
-// the texts of the choices and the ways, and verdict_name; the judge's
-// groups of open choices, once check_groups has found them to be the
-// finest that multiply out to the best worlds' ways, ordered here; the
-// code page helpers, for NAME and the report; whether the judge found a
-// conflict, before a case is repeated (14); and, for 13 to 15, the judge
-// on both runs that they compare.
+// three relate two runs. The runs are drawn by generated_runs.h. Which
+// promises each run is checked on, and what of the judge's code the checks
+// take, CONTRIBUTING's paragraph on this test says; they work out all the
+// rest here.
 #include <gtest/gtest.h>
 #include <windows.h>
 
